@@ -18,8 +18,20 @@ bool copy_file(file_path const& from, file_path const& to);
 // without ever leaving a half-written one behind). false on failure; to is then untouched.
 bool replace_file(file_path const& from, file_path const& to);
 
+// The machine's shared application-data folder; natively /Library/Application Support on
+// macOS, elsewhere $XDG_DATA_HOME or ~/.local/share. Empty when it cannot be found.
 file_path get_common_app_data_folder();
+// The user's Documents folder ($HOME/Documents natively); empty when it cannot be found.
 file_path get_documents_folder();
+// The base folder of user content: the named string value (the default value for an empty
+// name) under HKLM\SOFTWARE\Lumivex, else the environment variable, else Documents. Empty
+// strings count as absent. Natively there is no registry.
 file_path get_content_folder(utils::string_view registry_value, utils::string_view variable);
+
+namespace detail {
+// One level of make_dir, supplied by each platform.
+enum class folder_level { made, exists, parent_missing, failed };
+folder_level make_one_folder(file_path const& path);
+} // namespace detail
 
 } // namespace lxsdk::filesystem

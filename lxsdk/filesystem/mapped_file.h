@@ -6,6 +6,7 @@
 
 #include "lxsdk/filesystem/file_path.h"
 #include "lxsdk/utils/non_copyable.h"
+#include "lxsdk/utils/unique_handle.h"
 
 namespace lxsdk::filesystem {
 
@@ -14,17 +15,21 @@ namespace lxsdk::filesystem {
 class mapped_file : non_copyable_non_moveable {
 public:
     enum : int { mode_read = 0, mode_write = 1, mode_full = 2 };
+    // The largest mapping: sizes are 32-bit.
+    static constexpr std::uint64_t max_size = 0xFFFF'FFFF;
 
     // Mode 0 opens an existing file read-only; any other mode opens it for reading and
     // writing, creating it when missing. size 0 means the file's current size; a larger
-    // size grows the file. defer_map leaves the view to a later map().
+    // size grows the file (not in mode 0, where it fails), a smaller one maps only the
+    // start. truncate (not in mode 0) empties the file first. defer_map leaves the view to
+    // a later map(). A size above max_size is refused before the file is touched.
     mapped_file(file_path const& path, int mode, std::uint64_t size = 0, bool defer_map = false,
                 bool truncate = false);
     ~mapped_file();
 
     bool is_open() const;
     std::byte* view() const { return view_start; }
-    // Size of the mapping (the file's size while open).
+    // Size of the mapping; 0 when closed.
     std::uint64_t size() const { return mapping_size; }
     // File offset of the first byte of the current view, and its length.
     std::uint64_t view_offset() const { return view_from; }
@@ -32,24 +37,46 @@ public:
 
     // Maps [offset, offset + length) and answers the offset the view starts at (offset
     // rounded down to the allocation granularity); the byte at offset is at
-    // view() + (offset - start). nullopt when nothing could be mapped; the file is then
-    // closed.
+    // view() + (offset - start). nullopt when nothing could be mapped (also for length 0
+    // or a range beyond size()); the file is then closed.
     std::optional<std::uint64_t> map(std::uint64_t offset, std::uint64_t length);
 
     // Grows the file and its mapping to new_size bytes and maps it whole again (unless
-    // defer_map). false when that fails; the file is then closed.
+    // defer_map); earlier views are gone. false when that fails; the file is then closed.
     bool resize(std::uint64_t new_size, bool defer_map = false);
 
-    // Writes the mapped bytes and the file's metadata through to the disk.
+    // Writes the mapped bytes of the current view and the file's metadata through to the
+    // disk. false when closed or when the system reports a failure; true in mode 0.
     bool flush();
 
     void close();
 
 private:
+#ifdef _WIN32
+    struct handle_traits {
+        using value_type = void*; // HANDLE
+        static value_type invalid() { return nullptr; }
+        static void close(value_type handle) noexcept;
+    };
+#else
+    struct handle_traits {
+        using value_type = int; // file descriptor
+        static constexpr value_type invalid() { return -1; }
+        static void close(value_type handle) noexcept;
+    };
+#endif
+
     // Platform parts, defined by mapped_file_win.cpp or mapped_file_posix.cpp.
+    bool open_file(file_path const& path, bool truncate);
+    std::optional<std::uint64_t> current_file_size() const;
     bool create_mapping(std::uint64_t size);
+    std::byte* map_view(std::uint64_t offset, std::uint64_t length);
     void release_view();
     void release_mapping();
+    static std::uint64_t allocation_granularity();
+#ifndef _WIN32
+    bool reserve(std::uint64_t from, std::uint64_t to);
+#endif
 
     std::byte* view_start = nullptr;
     std::uint64_t mapping_size = 0;
@@ -57,11 +84,9 @@ private:
     std::uint64_t view_bytes = 0;
     int mode = mode_read;
     bool opened = false;
+    utils::unique_handle<handle_traits> file;
 #ifdef _WIN32
-    void* file = nullptr;    // HANDLE, INVALID_HANDLE_VALUE when closed
-    void* mapping = nullptr; // HANDLE of the file mapping
-#else
-    int file = -1;
+    utils::unique_handle<handle_traits> mapping;
 #endif
 };
 

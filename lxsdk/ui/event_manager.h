@@ -1,0 +1,94 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+#include "lxsdk/ui/event_info.h"
+#include "lxsdk/ui/event_object.h"
+#include "lxsdk/utils/non_copyable.h"
+
+namespace lxsdk::ui {
+
+using event_handler = std::function<void(event_info const&)>;
+
+// The process-wide table of handlers per (object, event type). User-interface thread only.
+class event_manager : public non_copyable_non_moveable {
+public:
+    // The manager is created on first use and never destroyed: objects that die during
+    // unload (after the runtime's exit list has run) still unregister through it.
+    static event_manager& instance();
+
+    // Returns the connection id; ids count up from 0 and are never reused within a run.
+    std::uint32_t add_event(event_object* object, void const* owner, event_type type,
+                            event_handler handler);
+    void remove_event(std::uint32_t id);
+    // Everything the object registered anywhere, and everything anyone registered on it.
+    void remove_events(event_object* object);
+
+    // Calls the pair's handlers in registration order. Answers whether the pair has a
+    // handler list, even an empty one; callers bubble events on false.
+    bool fire_event(event_object* object, event_type type, std::uint64_t value) const;
+    bool has_event(event_object* object, event_type type) const;
+
+private:
+    struct stored_handler {
+        std::uint32_t id;
+        event_handler handler;
+    };
+    using handler_list = std::list<stored_handler>;
+    using object_table = std::unordered_map<event_type, handler_list>;
+
+    struct id_record {
+        event_object* object;
+        event_type type;
+        stored_handler const* position;
+    };
+
+    event_manager() = default;
+    ~event_manager() = default;
+
+    std::unordered_map<event_object*, object_table> handler_map;
+    std::unordered_map<std::uint32_t, id_record> id_map;
+    std::unordered_map<void const*, std::vector<std::uint32_t>> owner_map;
+    static std::uint32_t currentId;
+};
+
+// Registers a member function of `owner` as the handler of (target, type), with `owner` as
+// the registering object, so destroying either end removes the handler. The owner is
+// keyed by its event_object part: that is the address its destructor unregisters.
+template <class Class, class Owner>
+requires std::derived_from<Owner, Class> && std::derived_from<Owner, event_object> std::uint32_t
+bind_event(event_object* target, event_type type, void (Class::*handler)(event_info const&),
+           Owner* owner) {
+    Class* self = owner;
+    return event_manager::instance().add_event(
+        target, static_cast<event_object*>(owner), type,
+        [self, handler](event_info const& info) { (self->*handler)(info); });
+}
+
+template <class Class, class Owner>
+requires std::derived_from<Owner, Class> && std::derived_from<Owner, event_object> std::uint32_t
+bind_event(event_object* target, event_type type, void (Class::*handler)(), Owner* owner) {
+    Class* self = owner;
+    return event_manager::instance().add_event(
+        target, static_cast<event_object*>(owner), type,
+        [self, handler](event_info const&) { (self->*handler)(); });
+}
+
+// One member function serving two events, told apart by the bool fixed here (mouse_enter
+// with true and mouse_leave with false).
+template <class Class, class Owner>
+requires std::derived_from<Owner, Class> && std::derived_from<Owner, event_object> std::uint32_t
+bind_event(event_object* target, event_type type, void (Class::*handler)(bool), Owner* owner,
+           bool fixed) {
+    Class* self = owner;
+    return event_manager::instance().add_event(
+        target, static_cast<event_object*>(owner), type,
+        [self, handler, fixed](event_info const&) { (self->*handler)(fixed); });
+}
+
+} // namespace lxsdk::ui

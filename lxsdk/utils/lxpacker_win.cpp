@@ -1,0 +1,41 @@
+#include <windows.h>
+
+#include "lxsdk/utils/lxpacker.h"
+#include "lxsdk/utils/lxpacker_detail.h"
+#include "lxsdk/utils/unique_handle.h"
+
+namespace {
+
+struct file_handle_traits {
+    using value_type = HANDLE;
+    static value_type invalid() { return INVALID_HANDLE_VALUE; }
+    static void close(value_type handle) noexcept { CloseHandle(handle); }
+};
+
+FILETIME split(std::uint64_t ticks) {
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFF'FFFFu);
+    time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    return time;
+}
+
+} // namespace
+
+void set_file_dates(lxsdk::filesystem::file_path const& path, std::int64_t creation,
+                    std::int64_t modification) {
+    using lxsdk::utils::lxpacker::detail::filetime_from_unix;
+    auto const created = filetime_from_unix(creation);
+    auto const modified = filetime_from_unix(modification);
+    if (!created && !modified)
+        return;
+    lxsdk::utils::unique_handle<file_handle_traits> file(CreateFileW(
+        path.native().c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return;
+    FILETIME const creation_time = split(created.value_or(0));
+    FILETIME const write_time = split(modified.value_or(0));
+    // A null time is left as it is; the last access time is never touched.
+    SetFileTime(file.get(), created ? &creation_time : nullptr, nullptr,
+                modified ? &write_time : nullptr);
+}

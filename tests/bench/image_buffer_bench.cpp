@@ -1,0 +1,87 @@
+// A 3840 x 2160 frame with 16 bits per channel, as the host renders it, through both
+// conversions of the frame capture. Each is compared with a plain copy of the bytes it
+// reads, so the ratio says how far the conversion is from memory speed.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "lxsdk/utils/image_buffer.h"
+
+using lxsdk::utils::image_buffer;
+using lxsdk::utils::thread_pool;
+
+namespace {
+
+constexpr std::int32_t frame_width = 3840;
+constexpr std::int32_t frame_height = 2160;
+constexpr std::size_t frame_pixels = std::size_t{frame_width} * frame_height;
+constexpr std::size_t argb16_row_bytes = std::size_t{frame_width} * 4 * 2;
+constexpr std::size_t argb16_bytes = frame_pixels * 4 * 2;
+constexpr std::size_t float_bytes = frame_pixels * 4 * sizeof(float);
+
+std::vector<std::uint16_t> const& argb16_frame() {
+    static std::vector<std::uint16_t> const frame = [] {
+        std::vector<std::uint16_t> values(frame_pixels * 4);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = static_cast<std::uint16_t>((i * 2654435761u) % 32769);
+        return values;
+    }();
+    return frame;
+}
+
+image_buffer const& float_frame() {
+    static image_buffer const image(argb16_frame().data(), {frame_width, frame_height},
+                                    argb16_row_bytes, 2);
+    return image;
+}
+
+// The work runs on the pool's threads, so wall-clock time is what counts.
+void BM_image_buffer_from_argb16(benchmark::State& state) {
+    auto const& frame = argb16_frame();
+    for (auto _ : state) {
+        image_buffer const image(frame.data(), {frame_width, frame_height}, argb16_row_bytes, 2);
+        benchmark::DoNotOptimize(image.pixels());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(argb16_bytes));
+}
+BENCHMARK(BM_image_buffer_from_argb16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_image_buffer_from_argb16_baseline(benchmark::State& state) {
+    auto const& frame = argb16_frame();
+    std::vector<std::uint8_t> copy(argb16_bytes);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), frame.data(), argb16_bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(argb16_bytes));
+}
+BENCHMARK(BM_image_buffer_from_argb16_baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_to_rgba8(benchmark::State& state) {
+    auto const& image = float_frame();
+    std::vector<std::uint8_t> bytes(frame_pixels * 4);
+    thread_pool& pool = thread_pool::instance();
+    for (auto _ : state) {
+        pool.job = image.to_rgba8(bytes.data());
+        pool.count = frame_height;
+        pool.run();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(float_bytes));
+}
+BENCHMARK(BM_to_rgba8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_to_rgba8_baseline(benchmark::State& state) {
+    auto const& image = float_frame();
+    std::vector<std::uint8_t> copy(float_bytes);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), image.pixels(), float_bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(float_bytes));
+}
+BENCHMARK(BM_to_rgba8_baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

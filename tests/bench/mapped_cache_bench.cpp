@@ -1,0 +1,81 @@
+// Storing and fetching 100 KiB blobs (a thumbnail's size) against copying as many bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lxsdk/utils/mapped_cache.h"
+#include "tests/lxsdk/filesystem/temp_folder.h"
+
+namespace {
+
+constexpr std::size_t blob_size = 100 * 1024;
+// The names cycle, so that every write replaces an entry and the files stop growing.
+constexpr std::size_t name_count = 256;
+
+std::vector<std::string> capture_names() {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < name_count; ++i)
+        names.push_back("C:\\Captures\\capture_" + std::to_string(i) + ".png");
+    return names;
+}
+
+void BM_mapped_cache_write(benchmark::State& state) {
+    lxsdk::filesystem::testing::temp_folder folder;
+    lxsdk::utils::mapped_cache cache;
+    cache.set_path(folder / "effects_cache");
+    std::vector<char> const blob(blob_size, 'x');
+    auto const names = capture_names();
+    cache.write("opens the files", blob.data(), blob.size());
+    std::size_t i = 0;
+    for (auto _ : state) {
+        cache.write(names[i++ % name_count], blob.data(), blob.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(blob_size));
+}
+BENCHMARK(BM_mapped_cache_write);
+
+void BM_mapped_cache_write_baseline(benchmark::State& state) {
+    std::vector<char> const blob(blob_size, 'x');
+    std::vector<char> target(blob_size);
+    for (auto _ : state) {
+        std::memcpy(target.data(), blob.data(), blob_size);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(blob_size));
+}
+BENCHMARK(BM_mapped_cache_write_baseline);
+
+void BM_mapped_cache_read(benchmark::State& state) {
+    lxsdk::filesystem::testing::temp_folder folder;
+    lxsdk::utils::mapped_cache cache;
+    cache.set_path(folder / "effects_cache");
+    std::vector<char> const blob(blob_size, 'x');
+    auto const names = capture_names();
+    for (auto const& name : names)
+        cache.write(name, blob.data(), blob.size());
+    std::vector<char> target(blob_size);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        auto const found = cache.read(names[i++ % name_count]);
+        std::memcpy(target.data(), found.data, static_cast<std::size_t>(found.size));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(blob_size));
+}
+BENCHMARK(BM_mapped_cache_read);
+
+void BM_mapped_cache_read_baseline(benchmark::State& state) {
+    std::vector<char> const blob(blob_size, 'x');
+    std::vector<char> target(blob_size);
+    for (auto _ : state) {
+        std::memcpy(target.data(), blob.data(), blob_size);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(blob_size));
+}
+BENCHMARK(BM_mapped_cache_read_baseline);
+
+} // namespace

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "lxsdk/ui/event_manager.h"
+
+using lxsdk::ui::bind_event;
+using lxsdk::ui::event_info;
+using lxsdk::ui::event_manager;
+using lxsdk::ui::event_object;
+using lxsdk::ui::event_type;
+
+namespace {
+
+using event_log = std::vector<std::string>;
+
+// An event object whose handlers write "<name>:<what they saw>" into a shared log, so a
+// test can see which handlers ran, in which order, and (under the sanitizers) that none
+// ran on a destroyed object.
+class probe : public event_object {
+public:
+    probe(event_log& shared_log, std::string probe_name)
+        : log(&shared_log), name(std::move(probe_name)) {}
+
+    void on_event(event_info const& info) {
+        log->push_back(name + ":" + std::to_string(static_cast<unsigned>(info.type)) + "/" +
+                       std::to_string(info.value));
+    }
+    void on_plain() { log->push_back(name + ":plain"); }
+    void on_hover(bool inside) { log->push_back(name + (inside ? ":in" : ":out")); }
+
+private:
+    event_log* log;
+    std::string name;
+};
+
+event_manager& events() {
+    return event_manager::instance();
+}
+
+bool fire(event_object& object, event_type type, std::uint64_t value = 0) {
+    return events().fire_event(&object, type, value);
+}
+
+TEST(EventManager, IdsCountUpFromZero) {
+    // The counter lives for the whole process, so only a fresh process sees the first id.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            event_log log;
+            probe target(log, "target");
+            std::uint32_t const first =
+                bind_event(&target, event_type::draw, &probe::on_plain, &target);
+            std::uint32_t const second =
+                bind_event(&target, event_type::draw, &probe::on_plain, &target);
+            std::fprintf(stderr, "ids %u %u\n", first, second);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "ids 0 1");
+}
+
+TEST(EventManager, BoundHandlersReceiveWhatTheirFormAsksFor) {
+    event_log log;
+    probe target(log, "target");
+    probe owner(log, "owner");
+    bind_event(&target, event_type::resize, &probe::on_event, &owner);
+    bind_event(&target, event_type::draw, &probe::on_plain, &owner);
+    bind_event(&target, event_type::mouse_enter, &probe::on_hover, &owner, true);
+    bind_event(&target, event_type::mouse_leave, &probe::on_hover, &owner, false);
+
+    event_info seen{};
+    events().add_event(&target, &owner, event_type::resize,
+                       [&](event_info const& info) { seen = info; });
+
+    std::uint64_t const packed_size = (std::uint64_t{30} << 32) | 40;
+    EXPECT_TRUE(fire(target, event_type::resize, packed_size));
+    EXPECT_TRUE(fire(target, event_type::draw));
+    EXPECT_TRUE(fire(target, event_type::mouse_enter));
+    EXPECT_TRUE(fire(target, event_type::mouse_leave));
+
+    EXPECT_EQ(log, (event_log{"owner:12/" + std::to_string(packed_size), "owner:plain", "owner:in",
+                              "owner:out"}));
+    EXPECT_EQ(seen.sender, &target);
+    EXPECT_EQ(seen.type, event_type::resize);
+    EXPECT_EQ(seen.value, packed_size);
+}
+
+TEST(EventManager, HandlersRunInOrderAndOneAddedDuringFiringWaitsForTheNext) {
+    event_log log;
+    probe target(log, "target");
+    bool added = false;
+    events().add_event(&target, &target, event_type::action, [&](event_info const&) {
+        log.push_back("first");
+        if (!added) {
+            added = true;
+            events().add_event(&target, &target, event_type::action,
+                               [&](event_info const&) { log.push_back("third"); });
+        }
+    });
+    events().add_event(&target, &target, event_type::action,
+                       [&](event_info const&) { log.push_back("second"); });
+
+    fire(target, event_type::action);
+    EXPECT_EQ(log, (event_log{"first", "second"}));
+    log.clear();
+    fire(target, event_type::action);
+    EXPECT_EQ(log, (event_log{"first", "second", "third"}));
+}
+
+TEST(EventManager, PairsWithoutHandlerListAnswerFalse) {
+    event_log log;
+    probe untouched(log, "untouched");
+    probe target(log, "target");
+    bind_event(&target, event_type::draw, &probe::on_plain, &target);
+
+    EXPECT_FALSE(fire(untouched, event_type::draw)) << "object without table";
+    EXPECT_FALSE(events().has_event(&untouched, event_type::draw));
+    EXPECT_FALSE(fire(target, event_type::mouse_wheel)) << "table without this type";
+    EXPECT_FALSE(events().has_event(&target, event_type::mouse_wheel));
+    EXPECT_TRUE(events().has_event(&target, event_type::draw));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(EventManager, RemovalLeavesThePairPresentAndIgnoresUnknownIds) {
+    event_log log;
+    probe target(log, "target");
+    std::uint32_t const id = bind_event(&target, event_type::draw, &probe::on_plain, &target);
+
+    events().remove_event(id);
+    events().remove_event(id);
+    events().remove_event(0xFFFFFFFFu);
+
+    EXPECT_TRUE(events().has_event(&target, event_type::draw));
+    EXPECT_TRUE(fire(target, event_type::draw));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(EventManager, AnEmptyHandlerRaisesToTheCaller) {
+    event_log log;
+    probe target(log, "target");
+    events().add_event(&target, &target, event_type::application, {});
+    EXPECT_THROW(fire(target, event_type::application), std::bad_function_call);
+}
+
+TEST(EventManager, DestroyingAnOwnerRemovesWhatItRegisteredElsewhere) {
+    event_log log;
+    probe target(log, "target");
+    auto owner = std::make_unique<probe>(log, "owner");
+    bind_event(&target, event_type::draw, &probe::on_plain, owner.get());
+
+    owner.reset();
+
+    EXPECT_TRUE(fire(target, event_type::draw)) << "the emptied list stays";
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(EventManager, DestroyingATargetRemovesWhatOthersRegisteredOnIt) {
+    event_log log;
+    probe bystander(log, "bystander");
+    auto owner = std::make_unique<probe>(log, "owner");
+    auto target = std::make_unique<probe>(log, "target");
+    bind_event(target.get(), event_type::draw, &probe::on_plain, owner.get());
+    bind_event(&bystander, event_type::draw, &probe::on_plain, &bystander);
+    event_object* const gone = target.get();
+
+    target.reset();
+    EXPECT_FALSE(events().has_event(gone, event_type::draw));
+
+    // The owner's id now names a handler that no longer exists: removing it at the owner's
+    // destruction must leave everyone else alone.
+    owner.reset();
+    EXPECT_TRUE(fire(bystander, event_type::draw));
+    EXPECT_EQ(log, (event_log{"bystander:plain"}));
+}
+
+TEST(EventManager, AStaleIdNeverReachesANewObjectAtTheSameAddress) {
+    // Same address, same handler shape: sooner or later the heap hands the new handler the
+    // place where the old one lived, so a few rounds make a stale record meet it.
+    alignas(probe) unsigned char storage[sizeof(probe)];
+    for (int round = 0; round < 8; ++round) {
+        event_log log;
+        auto old_owner = std::make_unique<probe>(log, "old owner");
+        auto* first = new (storage) probe(log, "first");
+        bind_event(first, event_type::draw, &probe::on_plain, old_owner.get());
+        first->~probe();
+
+        auto* second = new (storage) probe(log, "second");
+        probe new_owner(log, "new owner");
+        bind_event(second, event_type::draw, &probe::on_plain, &new_owner);
+
+        old_owner.reset();
+        EXPECT_TRUE(fire(*second, event_type::draw));
+        EXPECT_EQ(log, (event_log{"new owner:plain"})) << "round " << round;
+        second->~probe();
+    }
+}
+
+// Two handlers on one pair; the first one does something that makes the second one dead
+// before the walk reaches it. The second is a member function of `late`, so calling it
+// after `late` or the target is gone would run into a destroyed object.
+struct firing_scene {
+    event_log log;
+    std::unique_ptr<probe> target = std::make_unique<probe>(log, "target");
+    std::unique_ptr<probe> early = std::make_unique<probe>(log, "early");
+    std::unique_ptr<probe> late = std::make_unique<probe>(log, "late");
+    std::uint32_t late_id = 0;
+};
+
+TEST(EventManager, AHandlerThatDiesDuringFiringIsNotCalled) {
+    struct {
+        char const* why;
+        std::function<void(firing_scene&)> first_handler_does;
+    } const cases[] = {
+        {"removed by id", [](firing_scene& s) { events().remove_event(s.late_id); }},
+        {"its owner destroyed", [](firing_scene& s) { s.late.reset(); }},
+        {"the object fired on destroyed", [](firing_scene& s) { s.target.reset(); }},
+    };
+    for (auto const& c : cases) {
+        firing_scene scene;
+        event_object* const target = scene.target.get();
+        events().add_event(target, scene.early.get(), event_type::action, [&](event_info const&) {
+            scene.log.push_back("early");
+            c.first_handler_does(scene);
+        });
+        scene.late_id = bind_event(target, event_type::action, &probe::on_event, scene.late.get());
+
+        EXPECT_TRUE(events().fire_event(target, event_type::action, 1)) << c.why;
+        EXPECT_EQ(scene.log, (event_log{"early"})) << c.why;
+    }
+}
+
+// A child that tells its parent when it goes away, as widgets do when they unhook.
+class departing_child : public event_object {
+public:
+    explicit departing_child(event_object& parent_object) : parent(&parent_object) {}
+    ~departing_child() override {
+        event_manager::instance().fire_event(parent, event_type::child_removed, 0);
+    }
+
+private:
+    event_object* parent;
+};
+
+class watching_parent : public event_object {
+public:
+    void on_child_removed() { std::fprintf(stderr, "child removed during exit\n"); }
+};
+
+TEST(EventManager, TheManagerOutlivesObjectsDestroyedAtExit) {
+    // Objects built before the manager's first use are destroyed after everything that use
+    // registered with the exit list; their destructors must still find a working manager.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static watching_parent parent;
+            static departing_child child(parent);
+            bind_event(&parent, event_type::child_removed, &watching_parent::on_child_removed,
+                       &parent);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "child removed during exit");
+}
+
+} // namespace
