@@ -1,0 +1,546 @@
+#include "lxsdk/ui/win/native_window.h"
+
+#include <windowsx.h>
+
+#include <bit>
+#include <cwchar>
+#include <stdexcept>
+#include <utility>
+
+#include "lxsdk/ui/drawer.h"
+#include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/mouse.h"
+#include "lxsdk/ui/widget.h"
+#include "lxsdk/ui/win/native_drawer.h"
+#include "lxsdk/ui/window.h"
+#include "lxsdk/utils/text.h"
+
+namespace lxsdk::ui {
+
+namespace {
+
+constexpr std::size_t class_name_capacity = 256;
+constexpr UINT tooltip_period_ms = 100;
+wchar_t class_name[class_name_capacity] = L"LXSDK_WINDOW_CLASS";
+bool class_registered = false;
+
+void register_class() {
+    if (class_registered)
+        return;
+    HINSTANCE const module = GetModuleHandleW(nullptr);
+    // Another copy of the toolkit in the same process (a second plug-in) may have taken the
+    // name already; each copy needs its own class for its own window procedure.
+    WNDCLASSEXW existing{};
+    while (GetClassInfoExW(module, class_name, &existing))
+        wcscat_s(class_name, class_name_capacity, L"0");
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = window_proc;
+    wc.hInstance = module;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = class_name;
+    RegisterClassExW(&wc);
+    class_registered = true;
+}
+
+native_window* native_of(HWND hwnd) {
+    return reinterpret_cast<native_window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+RECT frame_of(DWORD style, DWORD extended) {
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, FALSE, extended);
+    return frame;
+}
+
+// The platform owner of a window, unless that is the desktop.
+HWND owner_of(HWND hwnd) {
+    HWND const owner = GetWindow(hwnd, GW_OWNER);
+    return owner && owner != GetDesktopWindow() ? owner : nullptr;
+}
+
+std::uint64_t pack(int low, int high) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(low)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32;
+}
+
+// Re-enables the window that a modal loop disabled, however the loop ends.
+class owner_reenabler {
+public:
+    explicit owner_reenabler(HWND disabled) : owner(disabled) {}
+    owner_reenabler(owner_reenabler const&) = delete;
+    owner_reenabler& operator=(owner_reenabler const&) = delete;
+    ~owner_reenabler() {
+        if (owner)
+            EnableWindow(owner, TRUE);
+    }
+
+private:
+    HWND owner;
+};
+
+// A double click reaches a widget as 3 only when it listens for 3; otherwise it is a second
+// press.
+event_type double_click_event(window& w) {
+    widget const* const target = w.get_widget_at_pos(mouse::get_position(&w.root));
+    if (target && target->is_usable() &&
+        event_manager::instance().has_event(const_cast<widget*>(target),
+                                            event_type::mouse_double_click))
+        return event_type::mouse_double_click;
+    return event_type::mouse_down;
+}
+
+LRESULT handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    native_window* const p = native_of(hwnd);
+    window* const w = p ? p->owner : nullptr;
+    auto const route = [w](event_type type, std::uint64_t value) {
+        if (w)
+            w->process_event(type, value);
+    };
+
+    switch (message) {
+    case WM_SIZE: {
+        if (!p || !w)
+            return 0;
+        int const width = LOWORD(lparam);
+        int const height = HIWORD(lparam);
+        if (w->drawer)
+            w->drawer->get_native().resize({width, height});
+        w->process_event(event_type::resize,
+                         pack(mul_div(width, 96, p->dpi.x), mul_div(height, 96, p->dpi.y)));
+        return 0;
+    }
+    case WM_SETFOCUS:
+        route(event_type::focus_in, 0);
+        return 0;
+    case WM_KILLFOCUS:
+        route(event_type::focus_out, 0);
+        return 0;
+    case WM_PAINT: {
+        if (!p || !w)
+            break;
+        RECT update{};
+        if (GetUpdateRect(hwnd, &update, FALSE)) {
+            // Partly covered pixels must be painted too, so the clip grows outward.
+            math::ivec4 const clip = pixels_to_units_outward(
+                {update.left, update.top, update.right, update.bottom}, p->dpi);
+            // Validated even when a draw handler throws: a region left invalid would bring
+            // the same failing paint back at once, forever.
+            struct validate_on_exit {
+                HWND hwnd;
+                RECT area;
+                ~validate_on_exit() { ValidateRect(hwnd, &area); }
+            } const validate{hwnd, update};
+            w->draw_offset = {};
+            w->process_draw(&w->root, clip);
+        }
+        return 0;
+    }
+    case WM_CLOSE:
+        if (p) {
+            // Through the window, so its shown state and its hide event stay right.
+            if (p->modal) {
+                if (w)
+                    w->end_modal(w->modal_result);
+                else
+                    p->end_modal();
+            } else if (w) {
+                w->show(false);
+            } else {
+                p->show(false);
+            }
+        }
+        return 1;
+    case WM_SETCURSOR:
+        if (w && w->mouse_tracking)
+            return 0;
+        DefWindowProcW(hwnd, message, wparam, lparam);
+        return 0;
+    case WM_GETMINMAXINFO: {
+        if (!p)
+            return 0;
+        RECT const frame = frame_of(p->style, p->extended_style);
+        int const fw = frame.right - frame.left;
+        int const fh = frame.bottom - frame.top;
+        auto* const info = reinterpret_cast<MINMAXINFO*>(lparam);
+        info->ptMinTrackSize = {p->min_size.x + fw, p->min_size.y + fh};
+        info->ptMaxTrackSize = {p->max_size.x + fw, p->max_size.y + fh};
+        if (IsZoomed(hwnd))
+            p->maximized = false;
+        return 0;
+    }
+    case WM_COMMAND:
+        return 0;
+    case WM_NCHITTEST: {
+        if (!p || !p->resizable)
+            break;
+        int const border = mul_div(p->border_width, p->dpi.x, 96);
+        if (border == 0)
+            break;
+        RECT outer{};
+        GetWindowRect(hwnd, &outer);
+        return to_hit_code(
+            hit_test({GET_X_LPARAM(lparam) - outer.left, GET_Y_LPARAM(lparam) - outer.top},
+                     {outer.right - outer.left, outer.bottom - outer.top}, border));
+    }
+    case WM_KEYDOWN:
+        route(event_type::key_down, wparam);
+        return 0;
+    case WM_KEYUP:
+        route(event_type::key_up, wparam);
+        return 0;
+    case WM_CHAR:
+        route(event_type::key_char, wparam);
+        return 0;
+    case WM_TIMER:
+        if (p)
+            p->process_timer_event(static_cast<std::uint32_t>(wparam));
+        return 0;
+    case WM_MOUSEMOVE:
+        if (!w)
+            return 0;
+        // The first move after entering only arms the leave notification.
+        if (!w->mouse_tracking) {
+            w->mouse_tracking = true;
+            TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, HOVER_DEFAULT};
+            TrackMouseEvent(&track);
+            return 1;
+        }
+        w->process_event(event_type::mouse_move, 0);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        route(event_type::mouse_down, message == WM_LBUTTONDOWN   ? 0
+                                      : message == WM_MBUTTONDOWN ? 1
+                                                                  : 2);
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONUP:
+        route(event_type::mouse_up, message == WM_LBUTTONUP ? 0 : message == WM_MBUTTONUP ? 1 : 2);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+        if (w)
+            w->process_event(double_click_event(*w), message == WM_LBUTTONDBLCLK   ? 0
+                                                     : message == WM_MBUTTONDBLCLK ? 1
+                                                                                   : 2);
+        return 0;
+    case WM_MOUSEWHEEL: {
+        double const notches = static_cast<short>(HIWORD(wparam)) * 0.5;
+        route(event_type::mouse_wheel, std::bit_cast<std::uint64_t>(notches));
+        return 0;
+    }
+    case WM_IME_SETCONTEXT:
+        // The toolkit draws the composition itself; the system's window never shows.
+        return DefWindowProcW(hwnd, message, wparam,
+                              lparam & ~static_cast<LPARAM>(ISC_SHOWUICOMPOSITIONWINDOW));
+    case WM_MOUSELEAVE:
+        if (!w)
+            return 0;
+        w->mouse_tracking = false;
+        w->process_event(event_type::mouse_leave, 0);
+        return 0;
+    case WM_CAPTURECHANGED:
+        // Another window took the capture, or the system cancelled it: the widget that held
+        // it must stop receiving the moves it no longer gets.
+        if (w) {
+            widget const* const captured = mouse::get_captured_widget();
+            if (captured && captured->window == w && reinterpret_cast<HWND>(lparam) != hwnd)
+                mouse::capture_lost();
+        }
+        break;
+    case WM_NCDESTROY:
+        // Windows destroys owned windows with their owner; a handle that is gone must not be
+        // used or destroyed again.
+        if (p && p->hwnd == hwnd)
+            p->hwnd = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+} // namespace
+
+LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    try {
+        return handle_message(hwnd, message, wparam, lparam);
+    } catch (...) {
+        native_window::report_current_exception();
+        return 0;
+    }
+}
+
+win_style to_win_style(window_style const& frame) {
+    win_style result;
+    if (frame.popup)
+        result.style = WS_POPUP;
+    if (frame.caption)
+        result.style |= WS_CAPTION;
+    if (frame.system_menu)
+        result.style |= WS_SYSMENU;
+    if (frame.minimize_box)
+        result.style |= WS_MINIMIZEBOX;
+    if (frame.maximize_box)
+        result.style |= WS_MAXIMIZEBOX;
+    result.style |= WS_CLIPCHILDREN;
+    if (frame.topmost)
+        result.extended = WS_EX_TOPMOST;
+    return result;
+}
+
+LRESULT to_hit_code(hit_zone zone) {
+    switch (zone) {
+    case hit_zone::left:
+        return HTLEFT;
+    case hit_zone::right:
+        return HTRIGHT;
+    case hit_zone::top:
+        return HTTOP;
+    case hit_zone::bottom:
+        return HTBOTTOM;
+    case hit_zone::top_left:
+        return HTTOPLEFT;
+    case hit_zone::top_right:
+        return HTTOPRIGHT;
+    case hit_zone::bottom_left:
+        return HTBOTTOMLEFT;
+    case hit_zone::bottom_right:
+        return HTBOTTOMRIGHT;
+    case hit_zone::client:
+        break;
+    }
+    return HTCLIENT;
+}
+
+native_window::native_window() : style(WS_CAPTION | WS_SYSMENU) {
+    // Drag and drop needs OLE on the thread; a thread already in another apartment mode
+    // keeps it, and then must not be uninitialised by us.
+    ole_initialized = SUCCEEDED(OleInitialize(nullptr));
+}
+
+native_window::~native_window() {
+    // A handler inside this window's own modal loop may destroy the window.
+    if (loop_alive)
+        *loop_alive = false;
+    if (owns_handle && hwnd) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd);
+    }
+    timers.clear();
+    if (ole_initialized)
+        OleUninitialize();
+}
+
+void native_window::create(native_window* parent, ui::window* owner_window, math::ivec4 const& rect,
+                           std::uint16_t flags) {
+    owner = owner_window;
+    register_class();
+
+    window_style const frame = style_from_flags(flags);
+    win_style const bits = to_win_style(frame);
+    style = bits.style;
+    extended_style = bits.extended;
+    resizable = frame.resizable;
+
+    HDC const screen = GetDC(nullptr);
+    dpi = {GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY)};
+    ReleaseDC(nullptr, screen);
+
+    RECT framed{0, 0, mul_div(rect.w, dpi.x, 96), mul_div(rect.h, dpi.y, 96)};
+    AdjustWindowRectEx(&framed, style, FALSE, extended_style);
+    hwnd = CreateWindowExW(extended_style, class_name, L"", style, mul_div(rect.x, dpi.x, 96),
+                           mul_div(rect.y, dpi.y, 96), framed.right - framed.left,
+                           framed.bottom - framed.top, parent ? parent->hwnd : nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+    if (!hwnd)
+        throw std::runtime_error("unable to create a window");
+    owns_handle = true;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void native_window::wrap(native_handle foreign) {
+    hwnd = foreign;
+}
+
+void native_window::detach() {
+    owner = nullptr;
+    if (owns_handle && hwnd)
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+}
+
+std::unique_ptr<drawer> native_window::make_drawer() {
+    return std::make_unique<drawer>(*this);
+}
+
+void native_window::set_title(utils::string_view title) {
+    SetWindowTextW(hwnd, utils::to_wstring(title).c_str());
+}
+
+void native_window::set_rect(math::ivec4 const& rect) {
+    RECT framed{0, 0, mul_div(rect.w, dpi.x, 96), mul_div(rect.h, dpi.y, 96)};
+    AdjustWindowRectEx(&framed, style, FALSE, extended_style);
+    SetWindowPos(hwnd, nullptr, mul_div(rect.x, dpi.x, 96), mul_div(rect.y, dpi.y, 96),
+                 framed.right - framed.left, framed.bottom - framed.top,
+                 SWP_NOACTIVATE | SWP_NOZORDER);
+    maximized = false;
+}
+
+math::ivec4 native_window::get_rect() const {
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    return {mul_div(outer.left, 96, dpi.x), mul_div(outer.top, 96, dpi.y),
+            mul_div(outer.right - outer.left, 96, dpi.x),
+            mul_div(outer.bottom - outer.top, 96, dpi.y)};
+}
+
+math::ivec4 native_window::get_client_rect() const {
+    RECT const frame = frame_of(style, extended_style);
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    // Position in device pixels, size in units: the callers rely on exactly this mix.
+    return {outer.left - frame.left, outer.top - frame.top,
+            mul_div((outer.right - outer.left) - (frame.right - frame.left), 96, dpi.x),
+            mul_div((outer.bottom - outer.top) - (frame.bottom - frame.top), 96, dpi.y)};
+}
+
+void native_window::center_window() {
+    math::ivec4 const client = get_client_rect();
+    int const width = mul_div(client.w, dpi.x, 96);
+    int const height = mul_div(client.h, dpi.y, 96);
+
+    HWND const platform_owner = owner ? owner_of(hwnd) : nullptr;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (platform_owner)
+        GetWindowRect(platform_owner, &area);
+    MONITORINFOEXW monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(owner ? platform_owner : hwnd, MONITOR_DEFAULTTONEAREST),
+                    &monitor);
+    RECT const& work = monitor.rcWork;
+
+    RECT framed{0, 0, width, height};
+    AdjustWindowRectEx(&framed, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+    int const x = center_on(area.left, area.right - area.left, width, framed.right - framed.left,
+                            work.left, work.right);
+    int const y = center_on(area.top, area.bottom - area.top, height, framed.bottom - framed.top,
+                            work.top, work.bottom);
+    SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void native_window::fit_to_monitor() {
+    math::ivec4 const client = get_client_rect();
+    math::_vec2<int> const size{mul_div(client.w, dpi.x, 96), mul_div(client.h, dpi.y, 96)};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT const& bounds = monitor.rcMonitor;
+    math::_vec2<int> const fitted = fit_on_monitor(
+        {client.x, client.y}, size, {bounds.left, bounds.top, bounds.right, bounds.bottom});
+    if (fitted.x != client.x || fitted.y != client.y)
+        SetWindowPos(hwnd, nullptr, fitted.x, fitted.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void native_window::show(bool s) {
+    shown = s;
+    if (s) {
+        if (!IsWindowVisible(hwnd))
+            ShowWindow(hwnd, SW_SHOW);
+        UpdateWindow(hwnd);
+    } else if (IsWindowVisible(hwnd)) {
+        ShowWindow(hwnd, SW_HIDE);
+    }
+}
+
+void native_window::show_no_focus() {
+    shown = true;
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(hwnd);
+}
+
+void native_window::update_rect(math::ivec4 const& rect) {
+    if (!hwnd)
+        return;
+    math::ivec4 const pixels = units_to_pixels_outward(rect, dpi);
+    RECT const area{pixels.x, pixels.y, pixels.w, pixels.h};
+    InvalidateRect(hwnd, &area, FALSE);
+}
+
+void native_window::capture_mouse() {
+    SetCapture(hwnd);
+}
+
+void native_window::release_mouse() {
+    if (hwnd && GetCapture() == hwnd)
+        ReleaseCapture();
+}
+
+void native_window::show_modal() {
+    HWND const platform_owner = owner_of(hwnd);
+    owner_reenabler const reenable(platform_owner);
+    if (platform_owner)
+        EnableWindow(platform_owner, FALSE);
+    if (!IsWindowVisible(hwnd)) {
+        ShowWindow(hwnd, SW_SHOW);
+        UpdateWindow(hwnd);
+    }
+    shown = true;
+    modal = true;
+    bool alive = true;
+    bool* const outer_loop = std::exchange(loop_alive, &alive);
+    // The flag is tested before each message is taken, so the message after the one that
+    // ended the loop stays in the queue for the loop outside.
+    while (alive && modal) {
+        MSG message{};
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            WaitMessage();
+            continue;
+        }
+        if (message.message == WM_QUIT) {
+            // The quit belongs to the outermost loop: end this one and pass it on.
+            end_modal();
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        try {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        } catch (...) {
+            report_current_exception();
+        }
+    }
+    if (alive)
+        loop_alive = outer_loop;
+}
+
+void native_window::end_modal() {
+    modal = false;
+    shown = false;
+    if (HWND const platform_owner = hwnd ? owner_of(hwnd) : nullptr) {
+        EnableWindow(platform_owner, TRUE);
+        SetFocus(platform_owner);
+    }
+    if (hwnd && IsWindowVisible(hwnd))
+        ShowWindow(hwnd, SW_HIDE);
+}
+
+void native_window::start_tooltip_timer() {
+    start_platform_timer(tooltip_timer_id, tooltip_period_ms);
+}
+
+void native_window::start_platform_timer(std::uint32_t id, std::uint32_t ms) {
+    SetTimer(hwnd, id, ms, nullptr);
+}
+
+void native_window::stop_platform_timer(std::uint32_t id) {
+    if (hwnd)
+        KillTimer(hwnd, id);
+}
+
+} // namespace lxsdk::ui

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "../../filesystem/temp_folder.h"
+#include "lxsdk/ui/bitmap.h"
+#include "lxsdk/ui/image_stream.h"
+#include "lxsdk/ui/widget_themes.h"
+#include "lxsdk/ui/win/native_bitmap.h"
+#include "offscreen_target.h"
+#include "wic_decode.h"
+
+using lxsdk::filesystem::testing::read_file;
+using lxsdk::filesystem::testing::temp_folder;
+using lxsdk::filesystem::testing::write_file;
+using lxsdk::math::_vec2;
+using lxsdk::ui::bitmap;
+using lxsdk::ui::native_bitmap;
+
+namespace {
+
+// Bitmaps and the test's own decoder need COM on the test thread, as a window's thread has it.
+class BitmapTest : public ::testing::Test {
+protected:
+    BitmapTest() : ole(OleInitialize(nullptr)) {}
+    ~BitmapTest() override {
+        if (SUCCEEDED(ole))
+            OleUninitialize();
+    }
+    HRESULT ole;
+};
+
+std::uint8_t* pixel_at(bitmap::lock_data const& data, int x, int y) {
+    return data.data + static_cast<std::size_t>(y) * data.stride + static_cast<std::size_t>(x) * 4;
+}
+
+void fill(bitmap& image, _vec2<int> size, std::uint8_t b, std::uint8_t g, std::uint8_t r,
+          std::uint8_t a) {
+    image.create(size);
+    auto const data = image.lock();
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            std::uint8_t* p = pixel_at(data, x, y);
+            p[0] = b;
+            p[1] = g;
+            p[2] = r;
+            p[3] = a;
+        }
+    image.unlock(data);
+}
+
+std::vector<std::uint8_t> png_of(_vec2<int> size) {
+    bitmap source;
+    fill(source, size, 10, 20, 30, 255);
+    std::vector<std::uint8_t> png;
+    source.save_png(png);
+    return png;
+}
+
+bool close_to(std::uint8_t const* pixel, int b, int g, int r, int tolerance) {
+    return std::abs(pixel[0] - b) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
+           std::abs(pixel[2] - r) <= tolerance;
+}
+
+TEST_F(BitmapTest, ThemeImagesLoadAndReportUnitsByScale) {
+    lxsdk::ui::theme theme(nullptr);
+    lxsdk::ui::image_stream const checkbox = theme.get_theme_image("checkbox_image");
+    ASSERT_GT(checkbox.size, 0u);
+    bitmap image;
+    EXPECT_FALSE(image.is_loaded());
+    ASSERT_TRUE(image.load_image(checkbox));
+    EXPECT_TRUE(image.is_loaded());
+    EXPECT_EQ(image.get_size(), (_vec2<int>{14, 28})) << "the embedded 14 x 28 PNG at scale 1";
+
+    std::vector<std::uint8_t> const png = png_of({40, 20});
+    ASSERT_FALSE(png.empty());
+    bitmap doubled;
+    ASSERT_TRUE(doubled.load_image(png.data(), png.size(), 2.0f));
+    EXPECT_EQ(doubled.get_size(), (_vec2<int>{20, 10})) << "a 2x image counts half the units";
+    EXPECT_EQ(doubled.get_native().get_pixel_size(), (_vec2<int>{40, 20}));
+}
+
+TEST_F(BitmapTest, BytesNoDecoderAcceptsChangeNothing) {
+    std::vector<std::uint8_t> const png = png_of({6, 4});
+    bitmap image;
+    ASSERT_TRUE(image.load_image(png.data(), png.size(), 1.0f));
+    std::vector<std::uint8_t> const garbage(64, 0x5A);
+    EXPECT_FALSE(image.load_image(garbage.data(), garbage.size(), 2.0f));
+    EXPECT_FALSE(image.load_image(nullptr, 10, 2.0f));
+    EXPECT_FALSE(image.load_image(png.data(), 0, 2.0f));
+    EXPECT_TRUE(image.is_loaded());
+    EXPECT_EQ(image.get_size(), (_vec2<int>{6, 4}));
+
+    bitmap fresh;
+    EXPECT_FALSE(fresh.load_image(lxsdk::ui::image_stream{}));
+    EXPECT_FALSE(fresh.is_loaded());
+}
+
+TEST_F(BitmapTest, EncodersWriteStraightColour) {
+    // Straight {199, 100, 50} at half alpha, stored premultiplied as {100, 50, 25}.
+    bitmap image;
+    fill(image, {16, 16}, 25, 50, 100, 128);
+
+    std::vector<std::uint8_t> png;
+    image.save_png(png);
+    decoded_image const from_png = decode_bytes(png);
+    ASSERT_EQ(from_png.width, 16u);
+    ASSERT_EQ(from_png.height, 16u);
+    EXPECT_TRUE(close_to(from_png.at(3, 3), 50, 100, 199, 1));
+    EXPECT_EQ(from_png.at(3, 3)[3], 128);
+
+    temp_folder folder;
+    auto const jpeg = folder / "half.jpg";
+    ASSERT_TRUE(image.save_file(jpeg, 2));
+    decoded_image const from_jpeg = decode_file(jpeg.native());
+    ASSERT_EQ(from_jpeg.width, 16u);
+    EXPECT_TRUE(close_to(from_jpeg.at(8, 8), 50, 100, 199, 12)) << "not the darker premultiplied";
+    EXPECT_EQ(from_jpeg.at(8, 8)[3], 255);
+}
+
+TEST_F(BitmapTest, SavedFilesReloadAndReplaceWholly) {
+    temp_folder folder;
+    auto const path = folder / "shot.png";
+    write_file(path, std::string(100000, 'x')); // longer than the image: must not linger
+    bitmap image;
+    fill(image, {30, 20}, 0, 0, 255, 255);
+    ASSERT_TRUE(image.save_file(path, 1));
+    EXPECT_LT(read_file(path).size(), 100000u);
+    EXPECT_FALSE(lxsdk::filesystem::testing::exists(folder / "shot.png.partial"));
+
+    bitmap loaded;
+    ASSERT_TRUE(loaded.load_file(path));
+    EXPECT_EQ(loaded.get_size(), (_vec2<int>{30, 20}));
+    EXPECT_FLOAT_EQ(loaded.get_native().get_scale(), 1.0f);
+    auto const data = loaded.lock();
+    EXPECT_EQ(pixel_at(data, 29, 19)[2], 255);
+    loaded.unlock(data);
+}
+
+TEST_F(BitmapTest, EmptyBitmapEncodesNothingAndLeavesFilesAlone) {
+    temp_folder folder;
+    auto const existing = folder / "keep.png";
+    write_file(existing, "precious");
+    bitmap empty;
+    EXPECT_FALSE(empty.save_file(existing, 1));
+    EXPECT_EQ(read_file(existing), "precious");
+    EXPECT_FALSE(empty.save_file(folder / "new.jpg", 2));
+    EXPECT_FALSE(lxsdk::filesystem::testing::exists(folder / "new.jpg"));
+    std::vector<std::uint8_t> out{1, 2, 3};
+    empty.save_png(out);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(BitmapTest, SavingWhereNoFileCanBeMadeFails) {
+    temp_folder folder;
+    bitmap image;
+    fill(image, {4, 4}, 1, 2, 3, 255);
+    EXPECT_FALSE(image.save_file(folder / "missing/sub/shot.png", 1));
+    EXPECT_FALSE(lxsdk::filesystem::testing::exists(folder / "missing"));
+}
+
+TEST_F(BitmapTest, MissingFileThrows) {
+    temp_folder folder;
+    bitmap image;
+    try {
+        image.load_file(folder / "none.png");
+        FAIL() << "no exception";
+    } catch (std::runtime_error const& e) {
+        EXPECT_STREQ(e.what(), "unable to create a bitmap decoder from a file");
+    }
+    EXPECT_FALSE(image.is_loaded());
+}
+
+TEST_F(BitmapTest, ResizeScalesPixelsAndDropsCopiesOnlyWhenTheSizeChanges) {
+    offscreen_target target;
+    bitmap image;
+    fill(image, {8, 8}, 0, 255, 0, 255);
+    target.paint([&](lxsdk::ui::native_drawer& d) { d.draw_image({0, 0}, image.get_native()); });
+    ASSERT_EQ(image.get_native().copy_count(), 1u);
+
+    image.resize({8, 8});
+    EXPECT_EQ(image.get_native().copy_count(), 1u) << "the same size changes nothing";
+
+    image.resize({20, 4});
+    EXPECT_EQ(image.get_native().copy_count(), 0u);
+    EXPECT_TRUE(image.is_loaded());
+    EXPECT_EQ(image.get_size(), (_vec2<int>{20, 4}));
+    auto const data = image.lock();
+    EXPECT_EQ(data.pixel_size, (_vec2<int>{20, 4}));
+    EXPECT_NEAR(pixel_at(data, 10, 2)[1], 255, 2);
+    image.unlock(data);
+
+    EXPECT_THROW(image.resize({0, 4}), std::runtime_error);
+    EXPECT_EQ(image.get_size(), (_vec2<int>{20, 4}));
+}
+
+TEST_F(BitmapTest, LockGivesTheWholeImageAsPremultipliedRows) {
+    bitmap image;
+    EXPECT_THROW(image.lock(), std::runtime_error) << "no image yet";
+    image.create({5, 3});
+    EXPECT_TRUE(image.is_loaded());
+    auto const data = image.lock();
+    EXPECT_TRUE(image.get_native().is_locked());
+    EXPECT_EQ(data.bits_per_pixel, 32u);
+    EXPECT_EQ(data.pixel_size, (_vec2<int>{5, 3}));
+    EXPECT_GE(data.stride, 20u);
+    EXPECT_GE(data.size, data.stride * 2 + 20);
+    ASSERT_NE(data.data, nullptr);
+    EXPECT_EQ(pixel_at(data, 4, 2)[3], 0) << "a new image is transparent";
+    image.unlock(data);
+    EXPECT_FALSE(image.get_native().is_locked());
+
+    EXPECT_THROW(image.create({0, 3}), std::runtime_error);
+    EXPECT_THROW(image.create({-1, -1}), std::runtime_error);
+    EXPECT_EQ(image.get_size(), (_vec2<int>{5, 3})) << "a failed create keeps the image";
+}
+
+TEST_F(BitmapTest, UnloadForgetsCopiesButKeepsThePixels) {
+    offscreen_target target;
+    bitmap image;
+    fill(image, {4, 4}, 0, 0, 255, 255);
+    target.paint([&](lxsdk::ui::native_drawer& d) { d.draw_image({0, 0}, image.get_native()); });
+    image.unload();
+    EXPECT_FALSE(image.is_loaded());
+    EXPECT_EQ(image.get_native().copy_count(), 0u);
+    std::vector<std::uint8_t> png;
+    image.save_png(png);
+    EXPECT_FALSE(png.empty()) << "the pixels stay until the next load";
+}
+
+// What the window's native window does on its thread: OLE for drag and drop.
+HRESULT initialise_ole_after_a_bitmap() {
+    HRESULT result = E_FAIL;
+    std::thread ui([&result] {
+        {
+            bitmap first; // the thread's first COM user
+            result = OleInitialize(nullptr);
+            if (SUCCEEDED(result))
+                OleUninitialize();
+        }
+    });
+    ui.join();
+    return result;
+}
+
+TEST(BitmapApartment, OleStillInitialisesAfterTheThreadsFirstBitmap) {
+    HRESULT const result = initialise_ole_after_a_bitmap();
+    EXPECT_TRUE(SUCCEEDED(result)) << std::hex << result;
+    EXPECT_NE(result, RPC_E_CHANGED_MODE);
+}
+
+TEST(BitmapApartment, AThreadsOwnApartmentIsKeptAndNotUndone) {
+    APTTYPE after = APTTYPE_CURRENT;
+    bool worked = false;
+    std::thread worker([&] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        {
+            bitmap image;
+            fill(image, {4, 4}, 1, 2, 3, 255);
+            std::vector<std::uint8_t> png;
+            image.save_png(png);
+            worked = !png.empty();
+        }
+        APTTYPEQUALIFIER qualifier{};
+        CoGetApartmentType(&after, &qualifier);
+        CoUninitialize();
+    });
+    worker.join();
+    EXPECT_TRUE(worked) << "bitmaps work in the multithreaded apartment";
+    EXPECT_EQ(after, APTTYPE_MTA) << "the bitmap did not undo the thread's own initialisation";
+}
+
+} // namespace

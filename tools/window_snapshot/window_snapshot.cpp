@@ -1,0 +1,107 @@
+#include "window_snapshot.h"
+
+#include <windows.h>
+
+#include <d2d1.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "lxsdk/ui/drawer.h"
+#include "lxsdk/ui/win/native_drawer.h"
+#include "lxsdk/ui/window.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace tools {
+
+namespace {
+
+void check(HRESULT result, char const* step) {
+    if (FAILED(result))
+        throw std::runtime_error(step);
+}
+
+// Puts the window's own drawer back however the paint ends.
+class drawer_swap {
+public:
+    drawer_swap(lxsdk::ui::window& target, std::unique_ptr<lxsdk::ui::drawer> offscreen)
+        : w(target), saved(std::move(target.drawer)) {
+        w.drawer = std::move(offscreen);
+    }
+    drawer_swap(drawer_swap const&) = delete;
+    drawer_swap& operator=(drawer_swap const&) = delete;
+    ~drawer_swap() { w.drawer = std::move(saved); }
+
+private:
+    lxsdk::ui::window& w;
+    std::unique_ptr<lxsdk::ui::drawer> saved;
+};
+
+} // namespace
+
+void save_window_snapshot(lxsdk::ui::window& w, std::wstring const& png_path) {
+    lxsdk::ui::widget& root = w.get_root_widget();
+    auto const width = static_cast<UINT>(root.rect.w);
+    auto const height = static_cast<UINT>(root.rect.h);
+    if (width == 0 || height == 0)
+        throw std::runtime_error("the window has no area to paint");
+
+    ComPtr<IWICImagingFactory> wic;
+    check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                           IID_PPV_ARGS(wic.GetAddressOf())),
+          "unable to create the imaging factory");
+    ComPtr<IWICBitmap> pixels;
+    check(wic->CreateBitmap(width, height, GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad,
+                            pixels.GetAddressOf()),
+          "unable to create the picture");
+
+    ComPtr<ID2D1Factory> d2d;
+    check(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr,
+                            reinterpret_cast<void**>(d2d.GetAddressOf())),
+          "unable to create a d2d resource factory");
+    ComPtr<ID2D1RenderTarget> target;
+    check(d2d->CreateWicBitmapRenderTarget(
+              pixels.Get(),
+              D2D1::RenderTargetProperties(
+                  D2D1_RENDER_TARGET_TYPE_DEFAULT,
+                  D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED),
+                  96.0f, 96.0f),
+              target.GetAddressOf()),
+          "unable to create a d2d render target");
+
+    {
+        drawer_swap const swap(w, std::make_unique<lxsdk::ui::drawer>(
+                                      std::make_unique<lxsdk::ui::native_drawer>(target)));
+        w.draw_offset = {};
+        w.process_draw(&root, {0, 0, root.rect.w, root.rect.h});
+    }
+
+    // PNG keeps straight colour: the premultiplied pixels are converted first.
+    ComPtr<IWICFormatConverter> straight;
+    check(wic->CreateFormatConverter(straight.GetAddressOf()), "unable to convert the picture");
+    check(straight->Initialize(pixels.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                               nullptr, 0.0, WICBitmapPaletteTypeCustom),
+          "unable to convert the picture");
+    ComPtr<IWICStream> file;
+    check(wic->CreateStream(file.GetAddressOf()), "unable to open the picture file");
+    check(file->InitializeFromFilename(png_path.c_str(), GENERIC_WRITE),
+          "unable to open the picture file");
+    ComPtr<IWICBitmapEncoder> encoder;
+    check(wic->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.GetAddressOf()),
+          "unable to encode the picture");
+    check(encoder->Initialize(file.Get(), WICBitmapEncoderNoCache), "unable to encode the picture");
+    ComPtr<IWICBitmapFrameEncode> frame;
+    check(encoder->CreateNewFrame(frame.GetAddressOf(), nullptr), "unable to encode the picture");
+    check(frame->Initialize(nullptr), "unable to encode the picture");
+    check(frame->SetSize(width, height), "unable to encode the picture");
+    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
+    check(frame->SetPixelFormat(&format), "unable to encode the picture");
+    check(frame->WriteSource(straight.Get(), nullptr), "unable to encode the picture");
+    check(frame->Commit(), "unable to write the picture file");
+    check(encoder->Commit(), "unable to write the picture file");
+}
+
+} // namespace tools
