@@ -1,7 +1,5 @@
 // Any bytes as the cache's index beside a small data file: opening, reading, writing and
 // evicting stay inside the two files, and a blob just written reads back unchanged.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,32 +9,12 @@
 #include <string>
 #include <system_error>
 
+#include "fuzz_work_folder.h"
 #include "lxsdk/utils/mapped_cache.h"
 
 namespace {
 
 constexpr std::size_t data_size = 64 * 1024;
-
-// In memory where there is a memory file system: a rebuild makes a 5 MiB data file.
-std::filesystem::path const& work_folder() {
-    static std::filesystem::path const folder = [] {
-        std::filesystem::path base = "/dev/shm";
-        if (!std::filesystem::is_directory(base))
-            base = std::filesystem::temp_directory_path();
-        auto made = base / ("mapped_cache_fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(made);
-        return made;
-    }();
-    static bool const cleaned_up_at_exit = [] {
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
-        return true;
-    }();
-    (void)cleaned_up_at_exit;
-    return folder;
-}
 
 void write_file(std::filesystem::path const& path, char const* bytes, std::size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -73,8 +51,8 @@ void write_and_check(lxsdk::utils::mapped_cache& cache, char const* name, std::s
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    auto const data_file = work_folder() / "effects_cache";
-    auto const index_file = work_folder() / "effects_cache.header";
+    auto const data_file = fuzz::work_folder("mapped_cache_fuzz") / "effects_cache";
+    auto const index_file = fuzz::work_folder("mapped_cache_fuzz") / "effects_cache.header";
     write_file(index_file, reinterpret_cast<char const*>(data), size);
     static std::string const pattern = [] {
         std::string bytes(data_size, '\0');

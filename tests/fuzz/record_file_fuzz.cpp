@@ -1,8 +1,6 @@
 // Any bytes as a record file: every record the reader yields is the slice of those bytes
 // that an independent walk of the format finds, reading ends only where the bytes end or
 // the next record cannot be whole, and writing the records back gives the bytes read.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,30 +11,10 @@
 #include <string>
 #include <system_error>
 
+#include "fuzz_work_folder.h"
 #include "lxsdk/utils/record_file.h"
 
 namespace {
-
-// In memory where there is a memory file system: the reader and writer work on real files.
-std::filesystem::path const& work_folder() {
-    static std::filesystem::path const folder = [] {
-        std::filesystem::path base = "/dev/shm";
-        if (!std::filesystem::is_directory(base))
-            base = std::filesystem::temp_directory_path();
-        auto made = base / ("record_file_fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(made);
-        return made;
-    }();
-    static bool const cleaned_up_at_exit = [] {
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
-        return true;
-    }();
-    (void)cleaned_up_at_exit;
-    return folder;
-}
 
 std::uint32_t u32_at(std::uint8_t const* bytes) {
     std::uint32_t value;
@@ -52,8 +30,8 @@ void check(bool condition) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    auto const input = work_folder() / "records";
-    auto const copy = work_folder() / "copy";
+    auto const input = fuzz::work_folder("record_file_fuzz") / "records";
+    auto const copy = fuzz::work_folder("record_file_fuzz") / "copy";
     {
         std::ofstream out(input, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<char const*>(data), static_cast<std::streamsize>(size));

@@ -5,10 +5,8 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "tests/platform/loopback_http_server.h"
+#include "tests/support/loopback_http_server.h"
 
 using test_support::loopback_http_server;
 using ::testing::ElementsAre;
@@ -34,37 +32,6 @@ std::size_t keep_reply(char* data, std::size_t size, std::size_t count, void* re
     } catch (...) {
         return 0; // stops the transfer, which then fails the test
     }
-}
-
-// The fields of a multipart/form-data body as (name, content), in the order sent.
-std::vector<std::pair<std::string, std::string>> form_fields(std::string const& content_type,
-                                                             std::string const& body) {
-    std::string const boundary_key = "boundary=";
-    std::size_t const boundary_at = content_type.find(boundary_key);
-    if (boundary_at == std::string::npos)
-        return {};
-    std::string const delimiter = "\r\n--" + content_type.substr(boundary_at + boundary_key.size());
-    // The first delimiter of a body has no line break of its own before it.
-    std::string const text = "\r\n" + body;
-
-    std::vector<std::pair<std::string, std::string>> fields;
-    std::size_t at = text.find(delimiter);
-    while (at != std::string::npos) {
-        std::size_t const start = at + delimiter.size();
-        if (text.compare(start, 2, "--") == 0)
-            break;
-        std::size_t const next = text.find(delimiter, start);
-        std::string const part = text.substr(start, next - start);
-        std::size_t const content_at = part.find("\r\n\r\n");
-        std::size_t const name_at = part.find("name=\"");
-        if (content_at == std::string::npos || name_at == std::string::npos)
-            break;
-        std::size_t const name_end = part.find('"', name_at + 6);
-        fields.emplace_back(part.substr(name_at + 6, name_end - (name_at + 6)),
-                            part.substr(content_at + 4));
-        at = next;
-    }
-    return fields;
 }
 
 TEST(CurlFormPost, MultipartFormReachesTheServerAndItsReplyTheWriteCallback) {
@@ -100,8 +67,7 @@ TEST(CurlFormPost, MultipartFormReachesTheServerAndItsReplyTheWriteCallback) {
     EXPECT_EQ(request.request_line, "POST /scripts/lx_quorvel/ HTTP/1.1");
     std::string const content_type = request.header("Content-Type");
     EXPECT_THAT(content_type, StartsWith("multipart/form-data; boundary="));
-    EXPECT_THAT(form_fields(content_type, request.body),
-                ElementsAre(Pair("updates", "1"), Pair("time", time)));
+    EXPECT_THAT(request.form_fields(), ElementsAre(Pair("updates", "1"), Pair("time", time)));
     EXPECT_EQ(reply, "12");
 }
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "tests/platform/socket_handle.h"
+#include "tests/support/socket_handle.h"
 
 namespace test_support {
 
@@ -18,12 +18,16 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-void wait_readable(int socket, std::chrono::milliseconds limit, char const* what) {
+bool poll_readable(int socket, std::chrono::milliseconds limit, char const* what) {
     pollfd entry{socket, POLLIN, 0};
     int const ready = ::poll(&entry, 1, static_cast<int>(limit.count()));
     if (ready < 0)
         throw_last_error(what);
-    if (ready == 0)
+    return ready != 0;
+}
+
+void wait_readable(int socket, std::chrono::milliseconds limit, char const* what) {
+    if (!poll_readable(socket, limit, what))
         throw std::runtime_error(std::string(what) + ": timed out");
 }
 
@@ -58,6 +62,10 @@ socket_handle socket_handle::accept(std::chrono::milliseconds limit) const {
     if (connection.socket_ == invalid)
         throw_last_error("accept");
     return connection;
+}
+
+bool socket_handle::readable(std::chrono::milliseconds limit) const {
+    return poll_readable(socket_, limit, "poll");
 }
 
 std::size_t socket_handle::receive(char* data, std::size_t size,

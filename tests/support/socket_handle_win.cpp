@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "tests/platform/socket_handle.h"
+#include "tests/support/socket_handle.h"
 
 namespace test_support {
 
@@ -33,7 +33,7 @@ void start_winsock() {
         throw std::system_error(use.error, std::system_category(), "WSAStartup");
 }
 
-void wait_readable(SOCKET socket, std::chrono::milliseconds limit, char const* what) {
+bool select_readable(SOCKET socket, std::chrono::milliseconds limit, char const* what) {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(socket, &readable);
@@ -42,7 +42,11 @@ void wait_readable(SOCKET socket, std::chrono::milliseconds limit, char const* w
     int const ready = ::select(0, &readable, nullptr, nullptr, &wait);
     if (ready == SOCKET_ERROR)
         throw_last_error(what);
-    if (ready == 0)
+    return ready != 0;
+}
+
+void wait_readable(SOCKET socket, std::chrono::milliseconds limit, char const* what) {
+    if (!select_readable(socket, limit, what))
         throw std::runtime_error(std::string(what) + ": timed out");
 }
 
@@ -78,6 +82,10 @@ socket_handle socket_handle::accept(std::chrono::milliseconds limit) const {
     if (connection.socket_ == invalid)
         throw_last_error("accept");
     return connection;
+}
+
+bool socket_handle::readable(std::chrono::milliseconds limit) const {
+    return select_readable(socket_, limit, "select");
 }
 
 std::size_t socket_handle::receive(char* data, std::size_t size,

@@ -40,6 +40,8 @@ public:
 
     std::uint16_t local_port() const;
     socket_handle accept(std::chrono::milliseconds limit) const;
+    // Whether something can be received (data or the peer's hang-up) within the limit.
+    bool readable(std::chrono::milliseconds limit) const;
     // Reads what has arrived, at most `size` bytes; 0 when the peer has closed its side.
     std::size_t receive(char* data, std::size_t size, std::chrono::milliseconds limit) const;
     void send_all(std::string_view data) const;

@@ -1,4 +1,4 @@
-#include "tests/platform/loopback_http_server.h"
+#include "tests/support/loopback_http_server.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,6 +6,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace test_support {
@@ -59,6 +60,23 @@ loopback_http_server::request read_request(socket_handle const& connection) {
     return request;
 }
 
+// Waits, in short steps so that release() is noticed, until the client hangs up. A reset
+// connection counts as hung up as well.
+void hold_until_hang_up(socket_handle const& connection, std::atomic<bool> const& released) {
+    auto const give_up = std::chrono::steady_clock::now() + wait_limit;
+    while (!released && std::chrono::steady_clock::now() < give_up) {
+        if (!connection.readable(std::chrono::milliseconds(50)))
+            continue;
+        char ignored[4096];
+        try {
+            if (connection.receive(ignored, sizeof ignored, wait_limit) == 0)
+                return;
+        } catch (std::system_error const&) {
+            return;
+        }
+    }
+}
+
 std::string reply(std::string const& body) {
     return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
@@ -82,11 +100,43 @@ std::string loopback_http_server::request::header(std::string_view name) const {
     return {};
 }
 
-loopback_http_server::loopback_http_server(std::string reply_body)
+std::vector<std::pair<std::string, std::string>>
+loopback_http_server::request::form_fields() const {
+    std::string const content_type = header("Content-Type");
+    std::string const boundary_key = "boundary=";
+    std::size_t const boundary_at = content_type.find(boundary_key);
+    if (content_type.rfind("multipart/form-data;", 0) != 0 || boundary_at == std::string::npos)
+        return {};
+    std::string const delimiter = "\r\n--" + content_type.substr(boundary_at + boundary_key.size());
+    // The first delimiter of a body has no line break of its own before it.
+    std::string const text = "\r\n" + body;
+
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::size_t at = text.find(delimiter);
+    while (at != std::string::npos) {
+        std::size_t const start = at + delimiter.size();
+        if (text.compare(start, 2, "--") == 0)
+            break;
+        std::size_t const next = text.find(delimiter, start);
+        std::string const part = text.substr(start, next - start);
+        std::size_t const content_at = part.find("\r\n\r\n");
+        std::size_t const name_at = part.find("name=\"");
+        if (content_at == std::string::npos || name_at == std::string::npos)
+            break;
+        std::size_t const name_end = part.find('"', name_at + 6);
+        fields.emplace_back(part.substr(name_at + 6, name_end - (name_at + 6)),
+                            part.substr(content_at + 4));
+        at = next;
+    }
+    return fields;
+}
+
+loopback_http_server::loopback_http_server(std::string reply_body, behaviour mode)
     : listener_(socket_handle::listen_on_loopback()), port_(listener_.local_port()),
-      reply_body_(std::move(reply_body)), thread_([this] { serve(); }) {}
+      reply_body_(std::move(reply_body)), mode_(mode), thread_([this] { serve(); }) {}
 
 loopback_http_server::~loopback_http_server() {
+    release();
     if (thread_.joinable())
         thread_.join();
 }
@@ -102,7 +152,10 @@ void loopback_http_server::serve() noexcept {
     try {
         socket_handle const connection = listener_.accept(wait_limit);
         request_ = read_request(connection);
-        connection.send_all(reply(reply_body_));
+        if (mode_ == behaviour::stay_silent)
+            hold_until_hang_up(connection, released_);
+        else
+            connection.send_all(reply(reply_body_));
     } catch (...) {
         failure_ = std::current_exception();
     }

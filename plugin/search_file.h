@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plugin/effect_info.h"
+
+// The text of "effects_search.txt": favourites with their aliases and overrides, and the
+// blacklist. Meant to be edited by hand too, so reading forgives case and blanks.
+struct SearchFile {
+    // Written when the file is missing at the moment it is read.
+    static constexpr std::string_view default_text = "Curves\nLevels\n\nFast Blur\nBox Blur\n"
+                                                     "Camera Lens Blur\nCC Radial Blur\n\n"
+                                                     "Grain = Noise\n\nEXR = EXtractoR";
+
+    // Reads lines of these forms, each matched without regard to case:
+    //   effect [# override]          a favourite keyed by the effect's lower_name
+    //   -effect                      a blacklist entry ("#" parts are ignored)
+    //   alias = effect [# override]  a favourite keyed by the alias
+    // Names are matched to the first effect of effects with that lower_name. A line that
+    // names an effect not in effects is kept as read, so that an effect missing from one
+    // session loses nothing; an override that is not found is dropped.
+    static SearchFile parse(std::string_view text, std::vector<EffectInfo> const& effects);
+
+    // Blacklist, favourites and kept lines, one line each, every line ended by 0x0A.
+    std::string compose() const;
+
+    std::vector<EffectEntry> favourites;
+    std::vector<EffectEntry> blacklist;
+    std::vector<std::string> kept_lines;
+};
