@@ -20,6 +20,9 @@ namespace lxsdk::ui {
 class drawer;
 class widget;
 class window;
+#ifdef _WIN32
+struct drop_target_reference;
+#endif
 
 // The style set of window::create.
 namespace window_flags {
@@ -116,6 +119,10 @@ public:
     math::_vec2<int> dpi;
     math::_vec2<int> min_size;
     math::_vec2<int> max_size{100000, 100000};
+#ifdef _WIN32
+    // Files dropped on the window (Windows backend).
+    std::unique_ptr<drop_target_reference> drop_target;
+#endif
 
 private:
     void start_platform_timer(std::uint32_t id, std::uint32_t ms);

@@ -12,6 +12,7 @@
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/widget.h"
 #include "lxsdk/ui/win/native_drawer.h"
+#include "lxsdk/ui/win/native_drop_target.h"
 #include "lxsdk/ui/window.h"
 #include "lxsdk/utils/text.h"
 
@@ -322,17 +323,25 @@ native_window::native_window() : style(WS_CAPTION | WS_SYSMENU) {
     // Drag and drop needs OLE on the thread; a thread already in another apartment mode
     // keeps it, and then must not be uninitialised by us.
     ole_initialized = SUCCEEDED(OleInitialize(nullptr));
+    drop_target = std::make_unique<drop_target_reference>();
+    drop_target->target.Attach(new native_drop_target(*this));
+    // Keeps OLE's hold on the target steady while the window lives.
+    CoLockObjectExternal(drop_target->target.Get(), TRUE, FALSE);
 }
 
 native_window::~native_window() {
     // A handler inside this window's own modal loop may destroy the window.
     if (loop_alive)
         *loop_alive = false;
+    // Revoked while the platform window still exists.
+    drop_target->target->detach();
     if (owns_handle && hwnd) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
     timers.clear();
+    CoLockObjectExternal(drop_target->target.Get(), FALSE, TRUE);
+    drop_target.reset();
     if (ole_initialized)
         OleUninitialize();
 }
@@ -362,6 +371,8 @@ void native_window::create(native_window* parent, ui::window* owner_window, math
         throw std::runtime_error("unable to create a window");
     owns_handle = true;
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // Without OLE on the thread there is no dragging in; the window works without it.
+    drop_target->target->register_window(hwnd);
 }
 
 void native_window::wrap(native_handle foreign) {

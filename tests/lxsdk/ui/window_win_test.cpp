@@ -596,6 +596,9 @@ TEST(NativeWindowWin, AForeignWindowIsWrappedAndLeftAlone) {
 
 TEST_F(ShownWindow, TooltipsShowAfterARestAndHideAfterSixSecondsWithoutTakingFocus) {
     w.set_tooltip(&button, {0, 0, 20, 20}, "Title", "Some text");
+    // The test counts the ticks itself; a platform tick let through by a pump of a late,
+    // loaded process would be one more.
+    KillTimer(hwnd_of(w), lxsdk::ui::native_window::tooltip_timer_id);
     cursor_at(15, 15);
     send(w, WM_MOUSEMOVE);
     send(w, WM_MOUSEMOVE);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <vector>
+
+#include "lxsdk/ui/event_info.h"
+#include "lxsdk/ui/widget.h"
+
+namespace lxsdk::ui {
+
+// One item along a flow panel's axis: a fixed gap, or a widget with its current length.
+struct flow_slot {
+    int length = 0;
+    bool gap = false;
+    bool visible = true;
+    bool expand = false;
+};
+
+struct flow_span {
+    int position = 0;
+    int length = 0;
+
+    friend bool operator==(flow_span const&, flow_span const&) = default;
+};
+
+// Where each slot lies along the axis of a panel `axis_length` long. Every slot's length
+// counts in the free length, hidden widgets included, but only gaps and visible widgets
+// take room; expanding widgets share the free length equally. `end` is where the content
+// stops. Gaps and hidden widgets get a span of no meaning.
+struct flow_layout_result {
+    std::vector<flow_span> spans;
+    int end = 0;
+};
+flow_layout_result layout_flow(std::vector<flow_slot> const& slots, int axis_length);
+
+// The length each of `expanding` items gains from `free_length`: nothing when there is no
+// such item or no free length (content longer than the panel shrinks no widget).
+int flow_share(int free_length, int expanding);
+
+// Stacks its children along one axis in the order they were added, with optional fixed
+// gaps; it can follow its parent's size, stretch its children across the other axis and
+// take the length of its content. Owners call update_layout after adding children.
+class FlowPanel : public widget {
+public:
+    static constexpr int widget_item = 0;
+    static constexpr int gap_item = 2;
+
+    struct item {
+        union {
+            widget* child = nullptr;
+            int length; // of a gap
+        };
+        int kind = widget_item;
+        bool expand = false;
+    };
+
+    // Orientation 0 stacks children one under another, 1 side by side.
+    FlowPanel(int orientation, bool fit_parent, bool fit_content, bool fill_cross);
+    ~FlowPanel() override;
+
+    // Appends a fixed gap; the next update_layout places it.
+    void add_space();
+    void update_layout();
+
+    int orientation;
+    bool fill_cross;
+    bool fit_parent;
+    bool fit_content;
+    bool has_expanding = false;
+    std::vector<item> items;
+
+private:
+    void on_create();
+    void child_added(event_info const& info);
+    void child_removed(event_info const& info);
+    void resize(event_info const& info);
+    void fit_to_parent();
+    void draw();
+};
+
+} // namespace lxsdk::ui

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "../event_recorder.h"
+#include "lxsdk/ui/mouse.h"
+#include "lxsdk/ui/native_window.h"
+#include "lxsdk/ui/window.h"
+
+// A shown, active, frameless window at screen (50, 50), 300×200 units (the test prefix runs
+// at 96 dpi, so units are pixels), driven through real messages and the real cursor. Each
+// test process has a desktop of its own (private_desktop_win.cpp), so focus and cursor are
+// its alone.
+class ShownWindow : public ::testing::Test {
+protected:
+    static constexpr int left = 50;
+    static constexpr int top = 50;
+
+    void SetUp() override {
+        w.create("test", {left, top, 300, 200}, lxsdk::ui::window_flags::popup);
+        w.show(true);
+        SetForegroundWindow(hwnd());
+        SetFocus(hwnd());
+        pump();
+    }
+
+    void TearDown() override {
+        if (lxsdk::ui::mouse::get_captured_widget())
+            lxsdk::ui::mouse::capture_lost();
+    }
+
+    HWND hwnd() { return w.native_window->hwnd; }
+
+    static void pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+
+    LRESULT send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
+        return SendMessageW(hwnd(), message, wparam, lparam);
+    }
+
+    // The cursor at a point of the client area, with the moves the system sends for it
+    // handled, and one more move so that the widget under it is entered.
+    void cursor_at(int x, int y) {
+        SetCursorPos(left + x, top + y);
+        pump();
+        send(WM_MOUSEMOVE);
+        send(WM_MOUSEMOVE);
+    }
+
+    void click_at(int x, int y) {
+        cursor_at(x, y);
+        send(WM_LBUTTONDOWN);
+        send(WM_LBUTTONUP);
+    }
+
+    lxsdk::ui::window w;
+    event_recorder events;
+};
