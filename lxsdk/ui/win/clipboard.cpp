@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "lxsdk/ui/bitmap.h"
+#include "lxsdk/ui/win/clipboard_session.h"
 #include "lxsdk/ui/win/clipboard_text.h"
 #include "lxsdk/ui/win/global_block.h"
 #include "lxsdk/utils/text.h"
@@ -17,23 +18,6 @@ namespace {
 
 constexpr LONG pixels_per_metre = 3000;
 constexpr std::uint64_t bytes_per_pixel = 4;
-
-// The clipboard is one resource for the whole session: whatever happens while it is open,
-// it is closed again.
-class clipboard_session {
-public:
-    clipboard_session() : open(OpenClipboard(nullptr) != FALSE) {}
-    ~clipboard_session() {
-        if (open)
-            CloseClipboard();
-    }
-    clipboard_session(clipboard_session const&) = delete;
-    clipboard_session& operator=(clipboard_session const&) = delete;
-    explicit operator bool() const { return open; }
-
-private:
-    bool open;
-};
 
 // The clipboard takes the block only when it accepts it; a refused block stays ours and is
 // freed with its owner.

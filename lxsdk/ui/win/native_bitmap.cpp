@@ -11,6 +11,8 @@
 #include "lxsdk/filesystem/files.h"
 #include "lxsdk/ui/dib_reader.h"
 #include "lxsdk/ui/pixel_convert.h"
+#include "lxsdk/ui/win/clipboard_session.h"
+#include "lxsdk/ui/win/global_block.h"
 #include "lxsdk/ui/win/native_drawer.h"
 
 namespace lxsdk::ui {
@@ -20,39 +22,6 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 constexpr int png_format = 1;
-
-// The clipboard is one resource for the whole session: whatever happens while it is open,
-// it is closed again.
-class clipboard_session {
-public:
-    clipboard_session() : open(OpenClipboard(nullptr) != FALSE) {}
-    ~clipboard_session() {
-        if (open)
-            CloseClipboard();
-    }
-    clipboard_session(clipboard_session const&) = delete;
-    clipboard_session& operator=(clipboard_session const&) = delete;
-    explicit operator bool() const { return open; }
-
-private:
-    bool open;
-};
-
-class global_lock {
-public:
-    explicit global_lock(HGLOBAL handle) : memory(handle), data(GlobalLock(handle)) {}
-    ~global_lock() {
-        if (data)
-            GlobalUnlock(memory);
-    }
-    global_lock(global_lock const&) = delete;
-    global_lock& operator=(global_lock const&) = delete;
-    std::uint8_t const* get() const { return static_cast<std::uint8_t const*>(data); }
-
-private:
-    HGLOBAL memory;
-    void* data;
-};
 
 // Bytes of a 32-bit image of `size` pixels; 0 when it does not fit the 32-bit sizes WIC
 // takes.
@@ -193,10 +162,10 @@ bool native_bitmap::load_clipboard() {
         return false;
     std::uint64_t const block_size = GlobalSize(handle);
     global_lock const block(handle);
-    if (!block.get() || block_size == 0)
+    auto const* const bytes = static_cast<std::uint8_t const*>(block.get());
+    if (!bytes || block_size == 0)
         return false;
-    std::optional<dib_reader::dib_layout> const layout =
-        dib_reader::read_layout(block.get(), block_size);
+    std::optional<dib_reader::dib_layout> const layout = dib_reader::read_layout(bytes, block_size);
     if (!layout)
         return false;
 
@@ -218,7 +187,7 @@ bool native_bitmap::load_clipboard() {
             static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(layout->height) >
                 buffer_size + static_cast<std::uint64_t>(stride))
             return false;
-        dib_reader::copy_pixels(*layout, block.get(), pixels, stride);
+        dib_reader::copy_pixels(*layout, bytes, pixels, stride);
     }
     unload();
     pixel_lock.Reset();
