@@ -39,7 +39,7 @@ void native_window::detach() {
 }
 
 std::unique_ptr<drawer> native_window::make_drawer() {
-    return nullptr;
+    return std::make_unique<drawer>(*this);
 }
 
 void native_window::set_title(utils::string_view) {}

@@ -4,6 +4,7 @@
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/keyboard.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
@@ -47,6 +48,7 @@ void window::create(utils::string_view title, math::ivec4 const& rect, std::uint
     root.create(*this, rect);
     focused = &root;
     drawer = native_window->make_drawer();
+    ime = std::make_unique<ui::ime>(*native_window);
 }
 
 void window::create(window& owner_window, utils::string_view title, math::ivec4 const& rect,

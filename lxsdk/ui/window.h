@@ -17,6 +17,7 @@
 namespace lxsdk::ui {
 
 class drawer;
+class ime;
 class Tooltip;
 
 // Why a widget got or lost the keyboard focus (the value of focus_in and focus_out).
@@ -73,6 +74,7 @@ public:
 
     std::unique_ptr<ui::native_window> native_window;
     std::unique_ptr<ui::drawer> drawer;
+    std::unique_ptr<ui::ime> ime; // after the drawer, so it goes first
     window* owner = nullptr;
     widget* focused = nullptr;
     widget* hovered = nullptr;

@@ -9,10 +9,12 @@
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/widget.h"
 #include "lxsdk/ui/win/native_drawer.h"
 #include "lxsdk/ui/win/native_drop_target.h"
+#include "lxsdk/ui/win/native_ime.h"
 #include "lxsdk/ui/window.h"
 #include "lxsdk/utils/text.h"
 
@@ -186,7 +188,29 @@ LRESULT handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                      {outer.right - outer.left, outer.bottom - outer.top}, border));
     }
     case WM_KEYDOWN:
+        // Read here and not only in the toolkit's modal loop: the popup lives in the host's
+        // message loop, and its compositions need the key as much.
+        if (w && w->ime)
+            w->ime->get_native().key_down(wparam, lparam);
         route(event_type::key_down, wparam);
+        return 0;
+    case WM_INPUTLANGCHANGE:
+        if (w && w->ime)
+            w->ime->get_native().input_language_changed();
+        return 1;
+    // The toolkit draws and inserts compositions itself; the default handling would show
+    // the system's composition window and send the result again as characters.
+    case WM_IME_STARTCOMPOSITION:
+        if (w && w->ime)
+            w->ime->get_native().start_composition(*w);
+        return 0;
+    case WM_IME_ENDCOMPOSITION:
+        if (w && w->ime)
+            w->ime->get_native().end_composition(*w);
+        return 0;
+    case WM_IME_COMPOSITION:
+        if (w && w->ime)
+            w->ime->get_native().process_composition(*w, lparam);
         return 0;
     case WM_KEYUP:
         route(event_type::key_up, wparam);
@@ -520,6 +544,10 @@ void native_window::show_modal() {
             break;
         }
         try {
+            // Before translation, which may already send the composition messages that
+            // read the key.
+            if (message.message == WM_KEYDOWN && owner && owner->ime)
+                owner->ime->get_native().key_down(message.wParam, message.lParam);
             TranslateMessage(&message);
             DispatchMessageW(&message);
         } catch (...) {
