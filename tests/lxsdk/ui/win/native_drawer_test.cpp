@@ -1,5 +1,6 @@
 #include <dwrite.h>
 #include <gtest/gtest.h>
+#include <wrl/client.h>
 
 #include <string>
 
@@ -487,6 +488,8 @@ TEST(NativeDrawer, EndDrawOnALostDeviceRebuildsTheTargetAndRepaints) {
         native_bitmap image;
         fill(image, {4, 4}, 0, 0, 255, 255);
         ID2D1RenderTarget* const old_target = d.get_render_target();
+        // Held, so the new target cannot be made at the old one's freed address.
+        Microsoft::WRL::ComPtr<ID2D1RenderTarget> const keep_old(old_target);
         lost_device const hook(old_target);
 
         d.start_draw({0, 0, 120, 80}, {0, 0, 120, 80});

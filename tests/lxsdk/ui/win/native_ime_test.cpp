@@ -18,6 +18,7 @@
 #include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/widget.h"
+#include "lxsdk/ui/widgets/input_box.h"
 #include "lxsdk/ui/win/native_ime.h"
 #include "lxsdk/ui/window.h"
 #include "lxsdk/utils/text.h"
@@ -421,6 +422,67 @@ TEST_F(ScriptedIme, TheSystemCompositionMessagesAreNotPassedOn) {
         DispatchMessageW(&message);
     }
     EXPECT_TRUE(characters.empty());
+}
+
+// The whole road: compositions through the window procedure into a focused input box.
+class ImeIntoInputBox : public ScriptedIme {
+protected:
+    void SetUp() override {
+        ScriptedIme::SetUp();
+        box.create(w.get_root_widget(), {10, 40, 200, 20});
+        event_manager::instance().add_event(&box, &box, event_type::value_changed,
+                                            [this](event_info const&) { ++changes; });
+        w.set_focus(&box, lxsdk::ui::focus_cause::program);
+        state.calls.clear();
+    }
+
+    std::string text() const { return box.get_text(); }
+
+    lxsdk::ui::InputBox box;
+    int changes = 0;
+};
+
+TEST_F(ImeIntoInputBox, FocusSwitchesTheInputMethodOnAndItsLossOff) {
+    EXPECT_EQ(state.candidates.size(), 1u) << "the field placed the candidate list";
+    w.set_focus(&field, lxsdk::ui::focus_cause::program);
+    EXPECT_EQ(state.calls, std::vector<std::string>{"associate_ex 0"});
+}
+
+TEST_F(ImeIntoInputBox, KoreanSyllablesAreTypedOnceEachAndTheLastOneAtTheEnd) {
+    box.inside.set_text("x");
+    state.layout = reinterpret_cast<HKL>(static_cast<std::uintptr_t>(0x0412));
+    ime().input_language_changed();
+    start();
+    compose(L"\u314e", update);
+    compose(L"\ud558", update);
+    EXPECT_EQ(text(), "x\xed\x95\x98") << "the syllable shows while it is composed";
+    state.result = L"\ud55c";
+    compose(L"\u3131", GCS_RESULTSTR | GCS_COMPSTR);
+    EXPECT_EQ(text(), "x\xed\x95\x9c\xe3\x84\xb1");
+    state.result = L"\uad6d";
+    compose(L"", GCS_RESULTSTR);
+    send(WM_IME_ENDCOMPOSITION);
+    EXPECT_EQ(text(), "x\xed\x95\x9c\xea\xb5\xad") << "each syllable once";
+    EXPECT_EQ(box.inside.caret, 3);
+    EXPECT_EQ(box.inside.composition_length, 0);
+}
+
+TEST_F(ImeIntoInputBox, ACancelledCompositionLeavesTheTextAsItWas) {
+    box.inside.set_text("ab");
+    start();
+    compose(L"\u304b", update, 1);
+    EXPECT_EQ(text(), "ab\xe3\x81\x8b");
+    state.result.clear();
+    send(WM_IME_ENDCOMPOSITION);
+    EXPECT_EQ(text(), "ab");
+}
+
+TEST_F(ImeIntoInputBox, AResultWithoutAStartGoesToTheCaret) {
+    box.inside.set_text("abc");
+    box.inside.caret = 1;
+    state.result = L"Z";
+    compose(L"", GCS_RESULTSTR);
+    EXPECT_EQ(text(), "aZbc");
 }
 
 class Dpi144Ime : public ScriptedIme {
