@@ -234,8 +234,15 @@ void InputInsidePanel::insert_text(wide_string s, bool composition, bool notify)
         return;
 
     // A composition replaces what it showed so far, so that part counts as room.
-    int const start = composition ? std::clamp(composition_start, 0, length()) : caret;
-    int const end = composition ? std::clamp(start + composition_length, start, length()) : caret;
+    // Widened to whole code points: a character typed while a composition runs may have moved
+    // the text under it, and no half of a pair may be replaced on its own.
+    int start =
+        composition ? std::clamp(composition_start, 0, length()) : code_point_boundary(caret);
+    if (composition && code_point_boundary(start) != start)
+        --start;
+    int const end =
+        composition ? code_point_boundary(std::clamp(start + composition_length, start, length()))
+                    : start;
     std::uint64_t const kept = text.size() - static_cast<std::size_t>(end - start);
     std::uint64_t const room = max_length > kept ? max_length - kept : 0;
     if (room < s.size()) {
@@ -261,7 +268,7 @@ void InputInsidePanel::insert_text(wide_string s, bool composition, bool notify)
             measure_text(utf8(display_text().substr(static_cast<std::size_t>(start), s.size())));
         composition_rect = {width_of(0, start), (rect.h - size.y) / 2, size.x, size.y};
     } else {
-        caret = std::clamp(caret, 0, length());
+        caret = start;
         if (text.empty())
             text = s;
         else
@@ -723,7 +730,8 @@ void InputInsidePanel::mouse_move() {
     if (index == caret)
         return;
     caret = index;
-    selection = std::clamp(anchor, 0, length()) - index;
+    // The text may have changed under the drag; the anchor stays on a whole code point.
+    selection = code_point_boundary(anchor) - index;
     update_caret();
 }
 

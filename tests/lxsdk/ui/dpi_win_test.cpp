@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "dpi144_win.h"
 #include "event_recorder.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
@@ -28,19 +27,7 @@ void pump() {
         DispatchMessageW(&message);
 }
 
-class Dpi144 : public ::testing::Test {
-protected:
-    void SetUp() override {
-        HDC const screen = GetDC(nullptr);
-        int const dpi = GetDeviceCaps(screen, LOGPIXELSX);
-        ReleaseDC(nullptr, screen);
-        if (dpi != 144) {
-            if (std::getenv("LX_EXPECT_DPI"))
-                FAIL() << "the prefix runs at " << dpi << " dpi";
-            GTEST_SKIP() << "needs a screen at 144 dpi";
-        }
-    }
-};
+using Dpi144 = At144Dpi<>;
 
 TEST_F(Dpi144, AWindowIsPlacedAndSizedInDevicePixels) {
     window w;

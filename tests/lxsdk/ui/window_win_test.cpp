@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "event_recorder.h"
+#include "held_keys_win.h"
 #include "lxsdk/ui/keyboard.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
@@ -56,16 +57,6 @@ HWND hwnd_of(window& w) {
 
 LRESULT send(window& w, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
     return SendMessageW(hwnd_of(w), message, wparam, lparam);
-}
-
-void key(WORD virtual_key, bool down) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtual_key;
-    input.ki.dwFlags =
-        (down ? 0u : DWORD{KEYEVENTF_KEYUP}) |
-        (virtual_key == VK_RMENU || virtual_key == VK_RCONTROL ? DWORD{KEYEVENTF_EXTENDEDKEY} : 0u);
-    SendInput(1, &input, sizeof(input));
 }
 
 // A shown, active, frameless window at screen (50, 50), 300×200 units (the test prefix runs
@@ -338,29 +329,29 @@ TEST(CursorWin, TheSecondNorthWestCursorIsTheFirst) {
 }
 
 TEST(KeyboardWin, PressedReportsEachPressOnce) {
-    key(VK_SPACE, true);
+    hold(VK_SPACE, true);
     EXPECT_TRUE(keyboard::is_key_down(keyboard::key::space));
     EXPECT_TRUE(keyboard::is_key_pressed(keyboard::key::space));
     EXPECT_FALSE(keyboard::is_key_pressed(keyboard::key::space)) << "still held";
-    key(VK_SPACE, false);
+    hold(VK_SPACE, false);
     EXPECT_FALSE(keyboard::is_key_pressed(keyboard::key::space)) << "the poll that sees it up";
-    key(VK_SPACE, true);
+    hold(VK_SPACE, true);
     EXPECT_TRUE(keyboard::is_key_pressed(keyboard::key::space));
-    key(VK_SPACE, false);
+    hold(VK_SPACE, false);
     EXPECT_FALSE(keyboard::is_key_pressed(static_cast<keyboard::key>(11)));
     EXPECT_FALSE(keyboard::is_key_down(static_cast<keyboard::key>(11)));
 }
 
 TEST(KeyboardWin, ControlWithRightAltIsNotAControlChord) {
-    key(VK_LCONTROL, true);
+    hold(VK_LCONTROL, true);
     EXPECT_TRUE(keyboard::is_key_down(keyboard::key::ctrl));
-    key(VK_RMENU, true);
+    hold(VK_RMENU, true);
     EXPECT_FALSE(keyboard::is_key_down(keyboard::key::ctrl));
     EXPECT_TRUE(keyboard::is_key_down(keyboard::key::left_ctrl));
     EXPECT_TRUE(keyboard::is_key_down(keyboard::key::alt));
     EXPECT_FALSE(keyboard::is_key_down(keyboard::key::left_alt));
-    key(VK_RMENU, false);
-    key(VK_LCONTROL, false);
+    hold(VK_RMENU, false);
+    hold(VK_LCONTROL, false);
     EXPECT_FALSE(keyboard::is_key_down(keyboard::key::left_ctrl));
 }
 
@@ -370,9 +361,9 @@ TEST_F(ShownWindow, ShiftTabWalksBackwards) {
         x->focusable = true;
         x->create(w.get_root_widget(), {0, 100, 10, 10});
     }
-    key(VK_LSHIFT, true);
+    hold(VK_LSHIFT, true);
     send(w, WM_CHAR, '\t');
-    key(VK_LSHIFT, false);
+    hold(VK_LSHIFT, false);
     EXPECT_EQ(w.focused, &first) << "from the root, before the last focusable widget";
     send(w, WM_CHAR, '\t');
     EXPECT_EQ(w.focused, &second);

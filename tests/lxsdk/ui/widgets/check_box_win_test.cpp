@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "border_states.h"
 #include "frame_strip_win.h"
 #include "lxsdk/ui/widgets/check_box.h"
 #include "paint_probe_win.h"
@@ -127,25 +128,13 @@ TEST_F(CheckBoxWin, OnlyAChangedImageKeyReplacesTheImage) {
 }
 
 TEST_F(CheckBoxWin, TheBorderShowsHoverOverFocus) {
-    constexpr std::uint32_t normal = 0x404040, hover = 0xC0C0C0, focus = 0x2080C0;
-    box.theme.set_theme_style("checkbox_border_color_normal", colour_of(normal));
-    box.theme.set_theme_style("checkbox_border_color_hover", colour_of(hover));
-    box.theme.set_theme_style("checkbox_border_color_focus", colour_of(focus));
+    box.theme.set_theme_style("checkbox_border_color_normal", colour_of(border_colours.normal));
+    box.theme.set_theme_style("checkbox_border_color_hover", colour_of(border_colours.hover));
+    box.theme.set_theme_style("checkbox_border_color_focus", colour_of(border_colours.focus));
     lxsdk::ui::widget other;
     other.create(w.get_root_widget(), {250, 10, 20, 20});
-    struct row {
-        char const* why;
-        bool hovered, focused;
-        std::uint32_t expected;
-    };
-    row const rows[] = {
-        {"at rest", false, false, normal},
-        {"hovered", true, false, hover},
-        {"focused", false, true, focus},
-        {"focused and hovered", true, true, hover},
-    };
     box.set_pointer(&flag);
-    for (row const& r : rows) {
+    for (border_state const& r : border_states) {
         box.hovered = r.hovered;
         w.set_focus(r.focused ? static_cast<lxsdk::ui::widget*>(&box) : &other,
                     focus_cause::program);

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
+#include "../dpi144_win.h"
+#include "border_states.h"
 #include "frame_strip_win.h"
 #include "lxsdk/ui/widgets/drop_down_box.h"
 #include "lxsdk/ui/win/native_popup_menu.h"
@@ -254,22 +255,10 @@ TEST_F(DropDownLook, TheArrowIsCentredInTheButtonAndShowsFrameTwoWhileHovered) {
 }
 
 TEST_F(DropDownLook, TheBorderShowsHoverOverFocus) {
-    constexpr std::uint32_t normal = 0x404040, hover = 0xC0C0C0, focus = 0x2080C0;
-    box.theme.set_theme_style("dropdown_border_color_normal", colour_of(normal));
-    box.theme.set_theme_style("dropdown_border_color_hover", colour_of(hover));
-    box.theme.set_theme_style("dropdown_border_color_focus", colour_of(focus));
-    struct row {
-        char const* why;
-        bool hovered, focused;
-        std::uint32_t expected;
-    };
-    row const rows[] = {
-        {"at rest", false, false, normal},
-        {"hovered", true, false, hover},
-        {"focused", false, true, focus},
-        {"focused and hovered", true, true, hover},
-    };
-    for (row const& r : rows) {
+    box.theme.set_theme_style("dropdown_border_color_normal", colour_of(border_colours.normal));
+    box.theme.set_theme_style("dropdown_border_color_hover", colour_of(border_colours.hover));
+    box.theme.set_theme_style("dropdown_border_color_focus", colour_of(border_colours.focus));
+    for (border_state const& r : border_states) {
         box.hovered = r.hovered;
         w.set_focus(r.focused ? static_cast<lxsdk::ui::widget*>(&box) : &panel,
                     focus_cause::program);
@@ -307,21 +296,8 @@ TEST_F(DropDownLook, TheChosenTextIsDrawnAlignedByTheTheme) {
     }
 }
 
-// At 144 dpi (1.5 device pixels per unit); runs in the prefix that run_at_144dpi.sh sets up
-// and skips at any other resolution.
-class Dpi144DropDownBox : public ::testing::Test {
-protected:
-    void SetUp() override {
-        HDC const screen = GetDC(nullptr);
-        int const dpi = GetDeviceCaps(screen, LOGPIXELSX);
-        ReleaseDC(nullptr, screen);
-        if (dpi != 144) {
-            if (std::getenv("LX_EXPECT_DPI"))
-                FAIL() << "the prefix runs at " << dpi << " dpi";
-            GTEST_SKIP() << "needs a screen at 144 dpi";
-        }
-    }
-};
+// The menu at 144 dpi (1.5 device pixels per unit), in a window of its own.
+using Dpi144DropDownBox = At144Dpi<>;
 
 TEST_F(Dpi144DropDownBox, TheMenuCornerIsScaledWithRoundingAndMovedByTheClientOrigin) {
     lxsdk::ui::window w;

@@ -5,13 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "lxsdk/ui/bitmap.h"
-#include "lxsdk/ui/image_stream.h"
+#include "frame_strip_win.h"
 #include "lxsdk/ui/widget.h"
 #include "lxsdk/ui/widgets/generic_button.h"
 #include "paint_probe_win.h"
@@ -22,43 +20,8 @@ using lxsdk::math::vec4;
 using lxsdk::ui::event_type;
 using lxsdk::ui::focus_cause;
 using lxsdk::ui::GenericButton;
-using lxsdk::ui::image_stream;
 
 namespace {
-
-// A PNG strip of 10×10 frames stacked vertically, each filled with one opaque colour.
-std::vector<std::uint8_t> frame_strip(std::initializer_list<std::uint32_t> rgb) {
-    lxsdk::ui::bitmap strip;
-    strip.create({10, 10 * static_cast<int>(rgb.size())});
-    auto const pixels = strip.lock();
-    int frame = 0;
-    for (std::uint32_t colour : rgb) {
-        for (int y = frame * 10; y < frame * 10 + 10; ++y) {
-            for (int x = 0; x < 10; ++x) {
-                std::uint8_t* p = pixels.data + static_cast<std::size_t>(y) * pixels.stride +
-                                  static_cast<std::size_t>(x) * 4;
-                p[0] = static_cast<std::uint8_t>(colour);
-                p[1] = static_cast<std::uint8_t>(colour >> 8);
-                p[2] = static_cast<std::uint8_t>(colour >> 16);
-                p[3] = 0xFF;
-            }
-        }
-        ++frame;
-    }
-    strip.unlock(pixels);
-    std::vector<std::uint8_t> png;
-    strip.save_png(png);
-    return png;
-}
-
-image_stream stream_of(std::vector<std::uint8_t> const& png, std::uint32_t frames) {
-    return {png.data(), png.size(), frames, 1.0f};
-}
-
-std::uint32_t rgb_at(painted_window const& shot, int x, int y) {
-    auto const p = shot.at(x, y);
-    return static_cast<std::uint32_t>(p.r << 16 | p.g << 8 | p.b);
-}
 
 // A button of 80×30 at (10, 10) on the root, another widget to move the focus to, and a
 // recorder of the button's actions.
@@ -150,7 +113,8 @@ TEST_F(ButtonTest, AReleaseFromAPressElsewhereStillFiresTheAction) {
 // Background colours and image frames of each state, painted. The strip is four 10-unit
 // bands, red, green, blue and white, cut into as many frames as the theme says.
 TEST_F(ButtonTest, TheLookFollowsTheState) {
-    std::vector<std::uint8_t> const png = frame_strip({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+    std::vector<std::uint8_t> const png =
+        frame_strip(10, 10, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
     struct row {
         char const* why;
         std::uint32_t frames;
@@ -191,7 +155,7 @@ TEST_F(ButtonTest, TheLookFollowsTheState) {
 }
 
 TEST_F(ButtonTest, AnImageWithoutFramesIsDrawnWholeAsOneFrame) {
-    std::vector<std::uint8_t> const png = frame_strip({0xFF0000, 0x00FF00});
+    std::vector<std::uint8_t> const png = frame_strip(10, 10, {0xFF0000, 0x00FF00});
     make(false);
     button->set_rect({10, 10, 80, 40});
     button->theme.set_theme_style("button_back_image", stream_of(png, 0));
@@ -203,8 +167,8 @@ TEST_F(ButtonTest, AnImageWithoutFramesIsDrawnWholeAsOneFrame) {
 }
 
 TEST_F(ButtonTest, OnlyAChangedImageKeyReloadsAndReplacesTheImage) {
-    std::vector<std::uint8_t> const small = frame_strip({0xFF0000});
-    std::vector<std::uint8_t> const tall = frame_strip({0x00FF00, 0x0000FF});
+    std::vector<std::uint8_t> const small = frame_strip(10, 10, {0xFF0000});
+    std::vector<std::uint8_t> const tall = frame_strip(10, 10, {0x00FF00, 0x0000FF});
     make(false);
     button->theme.set_theme_style("button_back_image", stream_of(small, 1));
     { painted_window const first(w); }

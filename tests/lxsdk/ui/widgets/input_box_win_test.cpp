@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../held_keys_win.h"
 #include "lxsdk/ui/widgets/input_box.h"
 #include "lxsdk/ui/win/native_popup_menu.h"
 #include "paint_probe_win.h"
@@ -25,16 +26,6 @@ namespace {
 using log_type = event_recorder::log_type;
 
 std::string const grinning = "\xF0\x9F\x98\x80";
-
-void hold(WORD virtual_key, bool down) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtual_key;
-    input.ki.dwFlags =
-        (down ? 0u : DWORD{KEYEVENTF_KEYUP}) |
-        (virtual_key == VK_RMENU || virtual_key == VK_RCONTROL ? DWORD{KEYEVENTF_EXTENDEDKEY} : 0u);
-    SendInput(1, &input, sizeof(input));
-}
 
 // The box at (10, 10), 200 × 20: its editor starts at (13, 13) of the client area.
 class InputBoxWin : public ShownWindow {

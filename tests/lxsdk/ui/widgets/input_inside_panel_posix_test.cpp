@@ -413,6 +413,43 @@ TEST_F(InputInsidePanelPosix, TextReplacedUnderARunningCompositionIsNoFault) {
     EXPECT_EQ(state(), "qr|");
 }
 
+TEST_F(InputInsidePanelPosix, ACompositionOverTextThatMovedNeverSplitsAPair) {
+    // A character typed while the composition runs moves the text under it, so that the
+    // composition's old extent may start or end between the halves of a pair.
+    struct row {
+        char const* why;
+        int start, length;
+        std::string text;
+    } const rows[] = {
+        {"starting inside the pair: the insert goes before it", 2, 0, "ax" + grinning + "b"},
+        {"ending inside the pair: the whole pair is replaced", 0, 2, "xb"},
+    };
+    for (row const& r : rows) {
+        focus();
+        p().set_text("a" + grinning + "b");
+        compose(0);
+        p().composition_start = r.start;
+        p().composition_length = r.length;
+        compose(1, u"x", 1);
+        EXPECT_EQ(box.get_text(), r.text) << r.why;
+        compose(2, u"x", 1);
+    }
+}
+
+TEST_F(InputInsidePanelPosix, ADragWhoseAnchorTheTextMovedStillSelectsWholeCodePoints) {
+    focus();
+    p().set_text("a" + grinning + "b");
+    cursor_over_text(0);
+    w.process_event(event_type::mouse_down, 0);
+    p().anchor = 2; // between the halves, as after typing during the drag
+    cursor_over_text(16);
+    w.process_event(event_type::mouse_move, 0);
+    EXPECT_EQ(p().caret, 4);
+    EXPECT_EQ(p().selection, -1) << "the anchor moves to the end of the pair";
+    EXPECT_EQ(p().get_selected_text(), "b");
+    w.process_event(event_type::mouse_up, 0);
+}
+
 TEST_F(InputInsidePanelPosix, TheInputMethodServesOnlyPlainFocusedFields) {
     focus();
     EXPECT_TRUE(ime().on);

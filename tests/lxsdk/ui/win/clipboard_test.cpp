@@ -14,6 +14,7 @@
 #include "lxsdk/ui/clipboard.h"
 #include "lxsdk/ui/win/clipboard_text.h"
 #include "lxsdk/ui/win/global_block.h"
+#include "raw_clipboard.h"
 
 // These tests own the session's clipboard while they run; CMake runs them apart from every
 // other test.
@@ -22,53 +23,6 @@ using lxsdk::ui::bitmap;
 using lxsdk::ui::clipboard;
 
 namespace {
-
-// Another process may hold the clipboard for a moment.
-bool open_clipboard() {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (OpenClipboard(nullptr))
-            return true;
-        Sleep(20);
-    }
-    return false;
-}
-
-void put_block(UINT format, void const* bytes, std::size_t size) {
-    ASSERT_TRUE(open_clipboard());
-    EmptyClipboard();
-    HGLOBAL const memory = GlobalAlloc(GMEM_MOVEABLE, size);
-    ASSERT_NE(memory, nullptr);
-    std::memcpy(GlobalLock(memory), bytes, size);
-    GlobalUnlock(memory);
-    if (!SetClipboardData(format, memory))
-        GlobalFree(memory);
-    CloseClipboard();
-}
-
-void put_units(std::vector<wchar_t> const& units) {
-    put_block(CF_UNICODETEXT, units.data(), units.size() * sizeof(wchar_t));
-}
-
-void empty_clipboard() {
-    ASSERT_TRUE(open_clipboard());
-    EmptyClipboard();
-    CloseClipboard();
-}
-
-// The bytes of one format as the clipboard holds them; empty when it has none.
-std::vector<std::uint8_t> block_of(UINT format) {
-    std::vector<std::uint8_t> out;
-    if (!open_clipboard())
-        return out;
-    if (HANDLE const handle = GetClipboardData(format)) {
-        auto const* data = static_cast<std::uint8_t const*>(GlobalLock(handle));
-        if (data)
-            out.assign(data, data + GlobalSize(handle));
-        GlobalUnlock(handle);
-    }
-    CloseClipboard();
-    return out;
-}
 
 template <class T>
 T read_at(std::vector<std::uint8_t> const& bytes, std::size_t offset) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lxsdk/ui/win/native_bitmap.h"
+#include "raw_clipboard.h"
 
 // These tests own the session's clipboard while they run; CMake runs them apart from every
 // other test.
@@ -16,28 +17,9 @@ using lxsdk::ui::native_bitmap;
 
 namespace {
 
-// Another process may hold the clipboard for a moment.
-bool open_clipboard() {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (OpenClipboard(nullptr))
-            return true;
-        Sleep(20);
-    }
-    return false;
-}
-
+// A device-independent bitmap as another program leaves it; an empty block leaves none.
 void put_on_clipboard(std::vector<std::uint8_t> const& block) {
-    ASSERT_TRUE(open_clipboard());
-    EmptyClipboard();
-    if (!block.empty()) {
-        HGLOBAL const memory = GlobalAlloc(GMEM_MOVEABLE, block.size());
-        ASSERT_NE(memory, nullptr);
-        std::memcpy(GlobalLock(memory), block.data(), block.size());
-        GlobalUnlock(memory);
-        if (!SetClipboardData(CF_DIB, memory))
-            GlobalFree(memory);
-    }
-    CloseClipboard();
+    put_block(CF_DIB, block.data(), block.size());
 }
 
 // Whatever load_clipboard answered, it must have closed the clipboard again.

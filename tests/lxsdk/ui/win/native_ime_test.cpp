@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../dpi144_win.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/native_window.h"
@@ -485,19 +485,8 @@ TEST_F(ImeIntoInputBox, AResultWithoutAStartGoesToTheCaret) {
     EXPECT_EQ(text(), "aZbc");
 }
 
-class Dpi144Ime : public ScriptedIme {
-protected:
-    void SetUp() override {
-        char const* expected = std::getenv("LX_EXPECT_DPI");
-        if (!expected || std::string(expected) != "144")
-            GTEST_SKIP() << "needs a screen at 144 dpi";
-        ScriptedIme::SetUp();
-    }
-    void TearDown() override {
-        if (script)
-            ScriptedIme::TearDown();
-    }
-};
+// The candidate list at 144 dpi (1.5 device pixels per unit).
+using Dpi144Ime = At144Dpi<ScriptedIme>;
 
 TEST_F(Dpi144Ime, TheCandidateListIsPlacedInDevicePixels) {
     w.ime->attach({10, 20, 100, 16});

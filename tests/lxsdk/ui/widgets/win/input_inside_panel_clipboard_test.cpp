@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../../held_keys_win.h"
+#include "../../win/raw_clipboard.h"
 #include "../shown_window_win.h"
 #include "lxsdk/ui/clipboard.h"
 #include "lxsdk/ui/widgets/input_box.h"
@@ -20,52 +22,6 @@ using lxsdk::ui::focus_cause;
 using lxsdk::ui::InputBox;
 
 namespace {
-
-// Another process may hold the clipboard for a moment.
-bool open_clipboard() {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (OpenClipboard(nullptr))
-            return true;
-        Sleep(20);
-    }
-    return false;
-}
-
-// Puts the units as they are, unpaired surrogates included, which no well-behaved writer of
-// UTF-8 could.
-void put_units(std::vector<wchar_t> const& units) {
-    ASSERT_TRUE(open_clipboard());
-    EmptyClipboard();
-    std::size_t const size = units.size() * sizeof(wchar_t);
-    HGLOBAL const memory = GlobalAlloc(GMEM_MOVEABLE, size);
-    ASSERT_NE(memory, nullptr);
-    std::memcpy(GlobalLock(memory), units.data(), size);
-    GlobalUnlock(memory);
-    if (!SetClipboardData(CF_UNICODETEXT, memory))
-        GlobalFree(memory);
-    CloseClipboard();
-}
-
-std::wstring clipboard_units() {
-    std::wstring out;
-    if (!open_clipboard())
-        return out;
-    if (HANDLE const handle = GetClipboardData(CF_UNICODETEXT)) {
-        if (auto const* data = static_cast<wchar_t const*>(GlobalLock(handle)))
-            out = data;
-        GlobalUnlock(handle);
-    }
-    CloseClipboard();
-    return out;
-}
-
-void hold(WORD virtual_key, bool down) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtual_key;
-    input.ki.dwFlags = down ? 0u : DWORD{KEYEVENTF_KEYUP};
-    SendInput(1, &input, sizeof(input));
-}
 
 class InputClipboardWin : public ShownWindow {
 protected:
