@@ -202,7 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     ui::stand_in::reset_input();
     editor e;
     reader in(data, size);
-    for (int steps = 0; in.more() && steps < 400; ++steps) {
+    // Select all, copy and paste doubles the text each time; past a few thousand units the
+    // run only measures long text and finds nothing new.
+    for (int steps = 0; in.more() && steps < 400 && e.box.inside.text.size() < 4096; ++steps) {
         step(e, in);
         check(e.box.inside);
     }
