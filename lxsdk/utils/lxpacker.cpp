@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "lxsdk/filesystem/files.h"
 #include "lxsdk/utils/lxpacker_detail.h"
 
 namespace lxsdk::utils::lxpacker {
@@ -68,14 +67,6 @@ private:
     unsigned char const* next;
 };
 
-bool create_folder(file_path const& destination, std::string const& relative) {
-    try {
-        return make_dir(destination.append(file_path(relative)));
-    } catch (...) {
-        return false;
-    }
-}
-
 // One walk over the table. Without buffers it only checks that every entry lies inside
 // the package and names a place under the destination, so that a damaged or hostile
 // package is refused before anything is created; with buffers it creates the folders and
@@ -93,15 +84,11 @@ int walk(unsigned char const* bytes, std::uint64_t size, file_path const& destin
         std::string_view name;
         if (!package.read_name(name))
             return folder_entry_outside;
-        switch (detail::relative_path(name, relative)) {
-        case detail::name_check::not_utf8:
-            return folder_entry_outside;
-        case detail::name_check::unsafe:
-            return folder_create_failed;
-        case detail::name_check::ok:
-            break;
-        }
-        if (buffers && !create_folder(destination, relative))
+        if (int const result = detail::check_entry_name(name, relative, folder_entry_outside,
+                                                        folder_create_failed);
+            result != ok)
+            return result;
+        if (buffers && !detail::create_folder(destination, relative))
             return folder_create_failed;
     }
 
@@ -114,14 +101,10 @@ int walk(unsigned char const* bytes, std::uint64_t size, file_path const& destin
             return file_entry_outside;
         detail::file_fields const fields =
             detail::get_file_fields(package.take(detail::file_fields_size));
-        switch (detail::relative_path(name, relative)) {
-        case detail::name_check::not_utf8:
-            return file_entry_outside;
-        case detail::name_check::unsafe:
-            return output_open_failed;
-        case detail::name_check::ok:
-            break;
-        }
+        if (int const result =
+                detail::check_entry_name(name, relative, file_entry_outside, output_open_failed);
+            result != ok)
+            return result;
         if (fields.packed_size != 0 && !package.contains(fields.data_offset, fields.packed_size))
             return file_entry_outside;
         if (!buffers)

@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "lxsdk/filesystem/files.h"
 #include "lxsdk/utils/lxpacker.h"
 #include "lxsdk/utils/non_copyable.h"
 #include "lxsdk/utils/text.h"
@@ -121,6 +122,26 @@ name_check relative_path(std::string_view stored, std::string& relative) {
     } catch (...) {
         // Out of memory: a name that cannot be checked is never used.
         return name_check::unsafe;
+    }
+}
+
+int check_entry_name(std::string_view stored, std::string& relative, int not_utf8, int unsafe) {
+    switch (relative_path(stored, relative)) {
+    case name_check::not_utf8:
+        return not_utf8;
+    case name_check::unsafe:
+        return unsafe;
+    case name_check::ok:
+        break;
+    }
+    return ok;
+}
+
+bool create_folder(filesystem::file_path const& destination, std::string const& relative) {
+    try {
+        return make_dir(destination.append(filesystem::file_path(relative)));
+    } catch (...) {
+        return false;
     }
 }
 

@@ -59,6 +59,13 @@ enum class name_check { ok, not_utf8, unsafe };
 // ".. " would act like "..") or is a reserved device name (NUL, CON, COM1, ...).
 name_check relative_path(std::string_view stored, std::string& relative);
 
+// The result code of one table entry's name: ok, `not_utf8` for a name that is not UTF-8,
+// `unsafe` for one that relative_path refuses. The relative path is written as there.
+int check_entry_name(std::string_view stored, std::string& relative, int not_utf8, int unsafe);
+
+// Makes the folder entry `relative` under the destination; false when it cannot be made.
+bool create_folder(filesystem::file_path const& destination, std::string const& relative);
+
 // The FILETIME value (100 ns units since 1601) of a Unix time, or nothing when it does not
 // fit the range the system accepts (0 to 2^63 - 1).
 std::optional<std::uint64_t> filetime_from_unix(std::int64_t seconds);

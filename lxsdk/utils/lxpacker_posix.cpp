@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "lxsdk/filesystem/files.h"
 #include "lxsdk/utils/lxpacker.h"
 #include "lxsdk/utils/lxpacker_detail.h"
 
@@ -101,14 +100,6 @@ private:
     bool started = false;
 };
 
-bool create_folder(file_path const& destination, std::string const& relative) {
-    try {
-        return make_dir(destination.append(file_path(relative)));
-    } catch (...) {
-        return false;
-    }
-}
-
 // One walk over the table from just after the magic; without buffers it only checks the
 // table (see the memory reader), with buffers it unpacks.
 int walk(stream_package& package, file_path const& destination, step_buffers* buffers) {
@@ -121,14 +112,10 @@ int walk(stream_package& package, file_path const& destination, step_buffers* bu
     for (std::uint32_t i = 0; i < folder_count; ++i) {
         if (!package.read_name(name))
             return folder_entry_outside;
-        switch (relative_path(name, relative)) {
-        case name_check::not_utf8:
-            return folder_entry_outside;
-        case name_check::unsafe:
-            return folder_create_failed;
-        case name_check::ok:
-            break;
-        }
+        if (int const result =
+                check_entry_name(name, relative, folder_entry_outside, folder_create_failed);
+            result != ok)
+            return result;
         if (buffers && !create_folder(destination, relative))
             return folder_create_failed;
     }
@@ -141,14 +128,10 @@ int walk(stream_package& package, file_path const& destination, step_buffers* bu
         if (!package.read_name(name) || !package.read(field_bytes, sizeof field_bytes))
             return file_entry_outside;
         file_fields const fields = get_file_fields(field_bytes);
-        switch (relative_path(name, relative)) {
-        case name_check::not_utf8:
-            return file_entry_outside;
-        case name_check::unsafe:
-            return output_open_failed;
-        case name_check::ok:
-            break;
-        }
+        if (int const result =
+                check_entry_name(name, relative, file_entry_outside, output_open_failed);
+            result != ok)
+            return result;
         if (!buffers)
             continue;
         std::uint64_t const table_position = package.position();

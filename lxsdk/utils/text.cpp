@@ -7,11 +7,20 @@ namespace lxsdk::utils {
 
 namespace {
 
-[[noreturn]] void bad_conversion() { throw std::range_error("bad conversion"); }
+[[noreturn]] void bad_conversion() {
+    throw std::range_error("bad conversion");
+}
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool is_continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
-// Decodes the UTF-8 sequence at text[i], advancing i past it.
+// What decode_one answers for a byte that starts no well-formed sequence.
+constexpr char32_t malformed = 0xFFFFFFFF;
+constexpr char32_t replacement = 0xFFFD;
+
+// Decodes the UTF-8 sequence at text[i], advancing i past it; malformed, with i unchanged,
+// when there is none.
 char32_t decode_one(unsigned char const* text, std::size_t size, std::size_t& i) {
     unsigned char const lead = text[i];
     if (lead < 0x80) {
@@ -28,26 +37,32 @@ char32_t decode_one(unsigned char const* text, std::size_t size, std::size_t& i)
     } else if ((lead & 0xF8) == 0xF0) {
         length = 4, value = lead & 0x07u, minimum = 0x10000;
     } else {
-        bad_conversion();
+        return malformed;
     }
     if (size - i < length)
-        bad_conversion();
+        return malformed;
     for (std::size_t k = 1; k < length; ++k) {
         if (!is_continuation(text[i + k]))
-            bad_conversion();
+            return malformed;
         value = (value << 6) | (text[i + k] & 0x3Fu);
     }
     if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        bad_conversion();
+        return malformed;
     i += length;
     return value;
 }
 
-wide_string decode(unsigned char const* text, std::size_t size) {
+wide_string decode(unsigned char const* text, std::size_t size, bool lenient) {
     wide_string out;
     out.reserve(size);
     for (std::size_t i = 0; i < size;) {
-        char32_t const value = decode_one(text, size, i);
+        char32_t value = decode_one(text, size, i);
+        if (value == malformed) {
+            if (!lenient)
+                bad_conversion();
+            value = replacement;
+            ++i;
+        }
         if (value < 0x10000) {
             out.push_back(static_cast<wide_char>(value));
         } else {
@@ -77,43 +92,58 @@ void append_utf8(std::string& out, char32_t value) {
     }
 }
 
-} // namespace
-
-wide_string to_wstring(std::string const& text) {
-    return decode(reinterpret_cast<unsigned char const*>(text.data()), text.size());
-}
-
-wide_string to_wstring(string_view text) {
+// The view up to its first zero byte, never beyond it.
+wide_string decode_view(string_view text, bool lenient) {
     if (text.empty())
         return {};
     auto const* bytes = reinterpret_cast<unsigned char const*>(text.data());
     auto const* zero = static_cast<unsigned char const*>(
         std::memchr(bytes, 0, static_cast<std::size_t>(text.size())));
-    std::size_t const size = zero ? static_cast<std::size_t>(zero - bytes)
-                                  : static_cast<std::size_t>(text.size());
-    return decode(bytes, size);
+    std::size_t const size =
+        zero ? static_cast<std::size_t>(zero - bytes) : static_cast<std::size_t>(text.size());
+    return decode(bytes, size, lenient);
 }
 
-std::string to_utf8(wide_string const& text) {
+std::string encode(wide_string const& text, bool lenient) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t const unit = static_cast<char16_t>(text[i]);
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 == text.size())
-                bad_conversion();
-            char32_t const low = static_cast<char16_t>(text[i + 1]);
-            if (low < 0xDC00 || low > 0xDFFF)
-                bad_conversion();
+        char32_t const low = i + 1 < text.size() ? static_cast<char16_t>(text[i + 1]) : 0;
+        if (unit >= 0xD800 && unit <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
             append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
             ++i;
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            bad_conversion();
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            if (!lenient)
+                bad_conversion();
+            append_utf8(out, replacement);
         } else {
             append_utf8(out, unit);
         }
     }
     return out;
+}
+
+} // namespace
+
+wide_string to_wstring(std::string const& text) {
+    return decode(reinterpret_cast<unsigned char const*>(text.data()), text.size(), false);
+}
+
+wide_string to_wstring(string_view text) {
+    return decode_view(text, false);
+}
+
+wide_string to_wstring_lenient(string_view text) {
+    return decode_view(text, true);
+}
+
+std::string to_utf8(wide_string const& text) {
+    return encode(text, false);
+}
+
+std::string to_utf8_lenient(wide_string const& text) {
+    return encode(text, true);
 }
 
 namespace detail {
@@ -165,6 +195,8 @@ std::string get_time_string(std::time_t when) {
     return std::string(buffer, length);
 }
 
-std::string get_time_string() { return get_time_string(std::time(nullptr)); }
+std::string get_time_string() {
+    return get_time_string(std::time(nullptr));
+}
 
 } // namespace lxsdk::utils

@@ -25,10 +25,18 @@ wide_string to_wstring(std::string const& text);
 // UTF-8 to UTF-16 of the text in the view up to its first zero byte; never reads beyond
 // the view.
 wide_string to_wstring(string_view text);
-inline wide_string to_wstring(char const* text) { return to_wstring(string_view(text)); }
+inline wide_string to_wstring(char const* text) {
+    return to_wstring(string_view(text));
+}
 
 // UTF-16 to UTF-8; a lone surrogate throws std::range_error("bad conversion").
 std::string to_utf8(wide_string const& text);
+
+// The same conversions for text from outside that must come through whatever it holds
+// (typed, pasted, left on the clipboard by another program): they never throw. A byte that
+// starts no well-formed sequence, and an unpaired surrogate, become U+FFFD.
+wide_string to_wstring_lenient(string_view text);
+std::string to_utf8_lenient(wide_string const& text);
 
 // The printf-style formatter's buffer: results are at most format_capacity - 1 bytes.
 inline constexpr std::size_t format_capacity = 512;

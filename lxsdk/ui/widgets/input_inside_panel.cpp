@@ -29,7 +29,6 @@ constexpr std::uint64_t right_button = 2;
 // Where the candidate list opens, from the panel's corner.
 constexpr math::_vec2<int> candidate_offset{36, 3};
 constexpr wide_char mask_bullet = 0x25CF;
-constexpr wide_char replacement_character = 0xFFFD;
 constexpr std::uint16_t primary_language_mask = 0x3FF;
 constexpr std::uint16_t japanese = 0x11;
 constexpr std::uint16_t korean = 0x12;
@@ -71,55 +70,29 @@ bool is_low(wide_char u) {
     return static_cast<char16_t>(u) >= 0xDC00 && static_cast<char16_t>(u) <= 0xDFFF;
 }
 
-// The text with every unpaired surrogate replaced, or dropped when `replacement` is 0.
-wide_string paired(wide_string const& s, wide_char replacement) {
+// The text without its unpaired surrogates.
+wide_string paired(wide_string const& s) {
     wide_string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (is_high(s[i]) && i + 1 < s.size() && is_low(s[i + 1])) {
             out.push_back(s[i]);
             out.push_back(s[++i]);
-        } else if (is_high(s[i]) || is_low(s[i])) {
-            if (replacement)
-                out.push_back(replacement);
-        } else {
+        } else if (!is_high(s[i]) && !is_low(s[i])) {
             out.push_back(s[i]);
         }
     }
     return out;
 }
 
-// The toolkit's conversions throw on malformed text. What the user typed or pasted, or an
-// application passed in, must never make the editor throw, so text crossing into or out of it
-// is repaired instead: an unpaired surrogate or a byte that starts no well-formed sequence
-// becomes U+FFFD.
+// What the user typed or pasted, or an application passed in, must never make the editor
+// throw, so text crossing into or out of it is repaired instead of refused.
 std::string utf8(wide_string const& s) {
-    return utils::to_utf8(paired(s, replacement_character));
+    return utils::to_utf8_lenient(s);
 }
 
 wide_string utf16(utils::string_view value) {
-    try {
-        return utils::to_wstring(value);
-    } catch (std::range_error const&) {
-    }
-    std::string_view bytes = value.std();
-    bytes = bytes.substr(0, bytes.find('\0'));
-    wide_string out;
-    for (std::size_t i = 0; i < bytes.size();) {
-        auto const lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t const n = (lead & 0xE0) == 0xC0   ? 2
-                              : (lead & 0xF0) == 0xE0 ? 3
-                              : (lead & 0xF8) == 0xF0 ? 4
-                                                      : 1;
-        try {
-            out += utils::to_wstring(std::string(bytes.substr(i, n)));
-            i += n;
-        } catch (std::range_error const&) {
-            out.push_back(replacement_character);
-            ++i;
-        }
-    }
-    return out;
+    return utils::to_wstring_lenient(value);
 }
 
 bool is_decimal(wide_char u) {
@@ -228,7 +201,7 @@ std::string InputInsidePanel::get_selected_text() const {
 void InputInsidePanel::insert_text(wide_string s, bool composition, bool notify) {
     s.resize(std::min(s.find(unit::enter), s.size()));
     s.resize(std::min(s.find(unit::line_feed), s.size()));
-    s = paired(s, 0);
+    s = paired(s);
     if ((input_type == 1 && !std::all_of(s.begin(), s.end(), is_decimal)) ||
         (input_type == 2 && !std::all_of(s.begin(), s.end(), is_hexadecimal)))
         return;

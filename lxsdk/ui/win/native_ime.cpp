@@ -1,6 +1,7 @@
 #include "lxsdk/ui/win/native_ime.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "lxsdk/ui/event_info.h"
@@ -169,9 +170,12 @@ void native_ime::end_composition(window& target) {
         fire(target, 2);
 }
 
-void native_ime::key_down(WPARAM key, LPARAM flags) {
+void native_ime::key_down(WPARAM key, LPARAM flags, bool before_translation) {
+    if (!before_translation && std::exchange(key_read, false))
+        return;
     if (!composing)
         return;
+    key_read = before_translation;
     UINT original = static_cast<UINT>(key);
     if (original == VK_PROCESSKEY) {
         original = imm().get_virtual_key(hwnd);

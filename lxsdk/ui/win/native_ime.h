@@ -55,8 +55,11 @@ public:
     void end_composition(window& target);
     void process_composition(window& target, LPARAM flags);
     // Every WM_KEYDOWN of the window (wParam, lParam): during a composition, the key the
-    // input method processed and its character, which the composition rules read.
-    void key_down(WPARAM key, LPARAM flags);
+    // input method processed and its character, which the composition rules read. The
+    // toolkit's modal loop reads it before translation, while the input method still names
+    // the key; the window procedure then leaves that reading as it is. In the host's loop
+    // only the window procedure sees the message.
+    void key_down(WPARAM key, LPARAM flags, bool before_translation);
     bool read_composition(LPARAM flags, DWORD which);
 
     utils::wide_string composition;
@@ -81,6 +84,8 @@ private:
     // Set when a result string was committed during the composition, so that the end of
     // the composition does not commit the same result again.
     bool result_committed = false;
+    // The modal loop read the key of the message being dispatched.
+    bool key_read = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

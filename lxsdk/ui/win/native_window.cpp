@@ -191,7 +191,7 @@ LRESULT handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         // Read here and not only in the toolkit's modal loop: the popup lives in the host's
         // message loop, and its compositions need the key as much.
         if (w && w->ime)
-            w->ime->get_native().key_down(wparam, lparam);
+            w->ime->get_native().key_down(wparam, lparam, false);
         route(event_type::key_down, wparam);
         return 0;
     case WM_INPUTLANGCHANGE:
@@ -546,8 +546,8 @@ void native_window::show_modal() {
         try {
             // Before translation, which may already send the composition messages that
             // read the key.
-            if (message.message == WM_KEYDOWN && owner && owner->ime)
-                owner->ime->get_native().key_down(message.wParam, message.lParam);
+            if (message.message == WM_KEYDOWN && message.hwnd == hwnd && owner && owner->ime)
+                owner->ime->get_native().key_down(message.wParam, message.lParam, true);
             TranslateMessage(&message);
             DispatchMessageW(&message);
         } catch (...) {

@@ -1,19 +1,23 @@
-#include "lxsdk/utils/text.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
+#include "lxsdk/utils/text.h"
+
 using lxsdk::utils::format_text;
 using lxsdk::utils::string_view;
 using lxsdk::utils::to_utf8;
+using lxsdk::utils::to_utf8_lenient;
 using lxsdk::utils::to_wstring;
+using lxsdk::utils::to_wstring_lenient;
 using lxsdk::utils::wide_string;
 
 namespace {
 
-wide_string w(std::u16string const& text) { return wide_string(text.begin(), text.end()); }
+wide_string w(std::u16string const& text) {
+    return wide_string(text.begin(), text.end());
+}
 
 struct round_trip_case {
     char const* why;
@@ -67,6 +71,38 @@ TEST(TextConversion, LoneSurrogatesAreRefused) {
     std::u16string const cases[] = {u"\xD800", u"a\xDC00", std::u16string(u"\xD800") + u"x"};
     for (auto const& c : cases)
         EXPECT_THROW(to_utf8(w(c)), std::range_error);
+}
+
+TEST(TextConversion, LenientConversionsReplaceWhatIsMalformed) {
+    struct {
+        char const* why;
+        std::string bytes;
+        std::u16string utf16;
+    } const from_utf8[] = {
+        {"well formed text is unchanged", "a\xC3\xA9\xF0\x9F\x98\x80", u"a\u00E9\U0001F600"},
+        {"each bad byte is one replacement",
+         "a\xFF\x80"
+         "b",
+         u"a\uFFFD\uFFFDb"},
+        {"a truncated sequence: its bytes one by one", "ab\xE2\x82", u"ab\uFFFD\uFFFD"},
+        {"an encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"the text ends at its first zero byte", std::string("a\0\xFF", 3), u"a"},
+    };
+    for (auto const& c : from_utf8)
+        EXPECT_EQ(to_wstring_lenient(string_view(c.bytes)), w(c.utf16)) << c.why;
+
+    struct {
+        char const* why;
+        std::u16string utf16;
+        std::string utf8;
+    } const from_utf16[] = {
+        {"a pair is kept", u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {"a lone high half", std::u16string(u"\xD800") + u"x", "\xEF\xBF\xBDx"},
+        {"a lone low half", u"a\xDC00", "a\xEF\xBF\xBD"},
+        {"a high half at the end", u"\xD800", "\xEF\xBF\xBD"},
+    };
+    for (auto const& c : from_utf16)
+        EXPECT_EQ(to_utf8_lenient(w(c.utf16)), c.utf8) << c.why;
 }
 
 TEST(TextConversion, StringKeepsZeroBytesButViewStopsAtTheFirst) {

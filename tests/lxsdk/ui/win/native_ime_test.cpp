@@ -379,6 +379,22 @@ TEST_F(ScriptedIme, TheKeyIsReadInTheWindowProcedureEvenAfterTranslation) {
     EXPECT_EQ(ime().virtual_key, VK_LEFT) << "outside a composition the last key stays";
 }
 
+TEST_F(ScriptedIme, TheModalLoopsReadingBeforeTranslationIsKept) {
+    // Before translation the input method names the key; once translated it answers only
+    // VK_PROCESSKEY, and the scan code (here the one of A) would name another key.
+    static int asked;
+    asked = 0;
+    imm_functions table = scripted;
+    table.get_virtual_key = [](HWND) -> UINT { return asked++ == 0 ? VK_HOME : VK_PROCESSKEY; };
+    lxsdk::ui::set_imm_functions(table);
+    start();
+    PostMessageW(hwnd(), WM_KEYDOWN, VK_PROCESSKEY, 0x001E0001);
+    PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+    w.show_modal();
+    EXPECT_EQ(ime().virtual_key, VK_HOME);
+    EXPECT_EQ(asked, 1) << "the window procedure did not read the key again";
+}
+
 TEST_F(ScriptedIme, WindowDestroyedByTheCommitStopsTheSequence) {
     auto doomed = std::make_unique<lxsdk::ui::window>();
     doomed->create("doomed", {40, 40, 100, 50}, lxsdk::ui::window_flags::popup);
