@@ -1,6 +1,5 @@
 #include "lxsdk/ui/widgets/check_box.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "lxsdk/ui/drawer.h"
@@ -16,11 +15,6 @@ constexpr std::uint64_t space_key = 32;
 constexpr std::string_view image_key = "checkbox_image";
 constexpr float enabled_text_alpha = 1.0f;
 constexpr float disabled_text_alpha = 0.5f;
-
-// A strip that claims no frames is one picture, not a division by zero.
-std::uint32_t frame_count(std::uint32_t frames) {
-    return std::max(frames, 1u);
-}
 
 } // namespace
 
@@ -158,7 +152,7 @@ void CheckBox::load_bmp() {
     if (!image.load_image(stream.data, stream.size, stream.scale))
         return;
     math::_vec2<int> const size = image.get_size();
-    frame_size = {size.x, size.y / static_cast<int>(frame_count(stream.frames))};
+    frame_size = {size.x, size.y / static_cast<int>(stream.frame_count())};
 }
 
 void CheckBox::toggle() {
@@ -206,7 +200,7 @@ void CheckBox::draw() {
     d.draw_rect({0, 0, rect.w, rect.h});
 
     if (image.is_loaded()) {
-        std::uint32_t const frames = frame_count(theme.get_theme_image(image_key).frames);
+        std::uint32_t const frames = theme.get_theme_image(image_key).frame_count();
         int const frame = static_cast<int>(check_box_frame(hovered, state, is_usable(), frames));
         d.draw_image({box_rect.x, box_rect.y}, image,
                      {0, frame * frame_size.y, frame_size.x, frame_size.y});

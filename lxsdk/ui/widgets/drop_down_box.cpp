@@ -19,11 +19,6 @@ constexpr std::uint64_t up_key = 38;
 constexpr std::uint64_t down_key = 40;
 constexpr double button_width_per_height = 1.2;
 
-// A strip that claims no frames is one picture, not a division by zero.
-int frame_count(std::uint32_t frames) {
-    return static_cast<int>(std::max(frames, 1u));
-}
-
 } // namespace
 
 int drop_down_button_width(int height) {
@@ -212,7 +207,7 @@ void DropDownBox::draw() {
             arrow.load_image(stream.data, stream.size, stream.scale);
         if (arrow.is_loaded()) {
             math::_vec2<int> const size = arrow.get_size();
-            int const frames = frame_count(stream.frames);
+            auto const frames = static_cast<int>(stream.frame_count());
             int const frame_h = size.y / frames;
             int const offset = hovered && frames >= 2 ? frame_h : 0;
             d.draw_image({rect.w - button + (button - size.x) / 2, (rect.h - frame_h) / 2}, arrow,

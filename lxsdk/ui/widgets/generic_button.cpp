@@ -16,16 +16,12 @@ constexpr std::uint64_t left_button = 0;
 constexpr std::uint64_t enter_key = 13;
 constexpr std::string_view image_key = "button_back_image";
 
-// A theme image that claims no frames is one picture, not a division by zero.
-std::uint32_t frame_count(std::uint32_t frames) {
-    return std::max(frames, 1u);
-}
-
 } // namespace
 
 math::ivec4 button_image_rect(math::_vec2<int> image_size, std::uint32_t frames,
                               math::_vec2<int> button_size) {
-    int const frame_height = image_size.y / static_cast<int>(frame_count(frames));
+    // An image that claims no frames is one picture, not a division by zero.
+    int const frame_height = image_size.y / static_cast<int>(std::max(frames, 1u));
     return {(button_size.x - image_size.x) / 2, (button_size.y - frame_height) / 2, image_size.x,
             frame_height};
 }
@@ -133,7 +129,7 @@ void GenericButton::draw() {
             image_rect = button_image_rect(image.get_size(), stream.frames, {rect.w, rect.h});
         if (image.is_loaded()) {
             int const frame = static_cast<int>(
-                button_frame(hovered, state, is_usable(), pressed, frame_count(stream.frames)));
+                button_frame(hovered, state, is_usable(), pressed, stream.frame_count()));
             d.draw_image({image_rect.x, image_rect.y}, image,
                          {0, frame * image_rect.h, image_rect.w, image_rect.h});
         }
