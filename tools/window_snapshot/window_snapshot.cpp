@@ -10,8 +10,10 @@
 #include <stdexcept>
 
 #include "lxsdk/ui/drawer.h"
+#include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/win/native_drawer.h"
 #include "lxsdk/ui/window.h"
+#include "lxsdk/ui/window_geometry.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -44,10 +46,14 @@ private:
 
 void save_window_snapshot(lxsdk::ui::window& w, std::wstring const& png_path) {
     lxsdk::ui::widget& root = w.get_root_widget();
-    auto const width = static_cast<UINT>(root.rect.w);
-    auto const height = static_cast<UINT>(root.rect.h);
-    if (width == 0 || height == 0)
+    // The resolution the window was created at, so the picture shows what its screen shows.
+    lxsdk::math::_vec2<int> const dpi = w.native_window->dpi;
+    int const pixel_width = lxsdk::ui::mul_div(root.rect.w, dpi.x, 96);
+    int const pixel_height = lxsdk::ui::mul_div(root.rect.h, dpi.y, 96);
+    if (pixel_width <= 0 || pixel_height <= 0)
         throw std::runtime_error("the window has no area to paint");
+    auto const width = static_cast<UINT>(pixel_width);
+    auto const height = static_cast<UINT>(pixel_height);
 
     ComPtr<IWICImagingFactory> wic;
     check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -68,7 +74,7 @@ void save_window_snapshot(lxsdk::ui::window& w, std::wstring const& png_path) {
               D2D1::RenderTargetProperties(
                   D2D1_RENDER_TARGET_TYPE_DEFAULT,
                   D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED),
-                  96.0f, 96.0f),
+                  static_cast<float>(dpi.x), static_cast<float>(dpi.y)),
               target.GetAddressOf()),
           "unable to create a d2d render target");
 

@@ -37,6 +37,21 @@ void check(HRESULT result, char const* message) {
         throw std::runtime_error(message);
 }
 
+// Clips are pushed in the target's own space, which means the same on every implementation:
+// at resolutions other than 96 dpi, Wine's Direct2D scales a clip pushed under a translation
+// but not the translation, and cuts nested widgets at the wrong place. The drawer only ever
+// translates, so moving the rectangle by the translation gives the clip that was meant.
+void push_clip(ID2D1RenderTarget& target, D2D1_RECT_F const& area) {
+    D2D1_MATRIX_3X2_F translation{};
+    target.GetTransform(&translation);
+    target.SetTransform(D2D1::Matrix3x2F::Identity());
+    target.PushAxisAlignedClip(D2D1::RectF(area.left + translation.dx, area.top + translation.dy,
+                                           area.right + translation.dx,
+                                           area.bottom + translation.dy),
+                               D2D1_ANTIALIAS_MODE_ALIASED);
+    target.SetTransform(translation);
+}
+
 } // namespace
 
 native_drawer::native_drawer(HWND window) : hwnd(window) {
@@ -167,15 +182,17 @@ void native_drawer::start_draw(math::ivec4 const& r, math::ivec4 const& clip) {
         render_target->BeginDraw();
     }
     draw_stack.push_back(r);
+    offset.x += r.x;
+    offset.y += r.y;
+    // Both clips untranslated, for the reason given at push_clip: the widget's own is the
+    // rectangle that {0, 0, w, h} stands for once the translation is set.
     render_target->SetTransform(D2D1::Matrix3x2F::Identity());
     render_target->PushAxisAlignedClip(to_rect(geometry::clip_edges(clip)),
                                        D2D1_ANTIALIAS_MODE_ALIASED);
-    render_target->SetTransform(
-        D2D1::Matrix3x2F::Translation(to_float(offset.x + r.x), to_float(offset.y + r.y)));
-    render_target->PushAxisAlignedClip(D2D1::RectF(0, 0, to_float(r.w), to_float(r.h)),
+    render_target->PushAxisAlignedClip(to_rect(math::ivec4(offset.x, offset.y, r.w, r.h)),
                                        D2D1_ANTIALIAS_MODE_ALIASED);
-    offset.x += r.x;
-    offset.y += r.y;
+    render_target->SetTransform(
+        D2D1::Matrix3x2F::Translation(to_float(offset.x), to_float(offset.y)));
 }
 
 void native_drawer::end_draw() {
@@ -398,7 +415,7 @@ void native_drawer::draw_text(math::ivec4 const& rect, utils::string_view text) 
 
 void native_drawer::draw_text_clipped(math::ivec4 const& layout, math::ivec4 const& clip,
                                       utils::string_view text) {
-    render_target->PushAxisAlignedClip(to_rect(clip), D2D1_ANTIALIAS_MODE_ALIASED);
+    push_clip(*render_target.Get(), to_rect(clip));
     draw_layout(layout, text);
     render_target->PopAxisAlignedClip();
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "../../lxsdk/ui/dpi144_win.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/window.h"
@@ -67,31 +68,62 @@ private:
     lxsdk::math::vec4 colour;
 };
 
-TEST(WindowSnapshot, AnUnshownWindowIsPaintedAtItsRootSize) {
-    lxsdk::ui::window w;
-    w.create("snapshot", {0, 0, 60, 40}, lxsdk::ui::window_flags::popup);
-    block background(w, {0, 0, 1, 1});
-    block inner(w, {1, 0, 0, 0.5f});
-    background.create(w.get_root_widget(), {0, 0, 60, 40});
-    inner.create(background, {10, 10, 20, 10});
-    lxsdk::ui::drawer* const own = w.drawer.get();
+// A blue window of 60×40 units holding a half-transparent red block at {10, 10, 20, 10}.
+class SnapshotOfTwoBlocks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w.create("snapshot", {0, 0, 60, 40}, lxsdk::ui::window_flags::popup);
+        background.create(w.get_root_widget(), {0, 0, 60, 40});
+        inner.create(background, {10, 10, 20, 10});
+    }
 
-    std::wstring const path =
-        (std::filesystem::temp_directory_path() / L"window_snapshot_test.png").wstring();
-    tools::save_window_snapshot(w, path);
-    picture const shot = read_png(path);
-    std::filesystem::remove(path);
+    picture take() {
+        std::wstring const path =
+            (std::filesystem::temp_directory_path() / L"window_snapshot_test.png").wstring();
+        tools::save_window_snapshot(w, path);
+        picture shot = read_png(path);
+        std::filesystem::remove(path);
+        return shot;
+    }
+
+    lxsdk::ui::window w;
+    block background{w, {0, 0, 1, 1}};
+    block inner{w, {1, 0, 0, 0.5f}};
+};
+
+// Half-transparent red over blue, stored straight.
+void expect_mixed(std::uint32_t pixel) {
+    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 128, 2) << std::hex << pixel;
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 127, 2) << std::hex << pixel;
+    EXPECT_EQ(pixel >> 24, 0xFFu);
+}
+
+TEST_F(SnapshotOfTwoBlocks, AnUnshownWindowIsPaintedAtItsRootSize) {
+    lxsdk::ui::drawer* const own = w.drawer.get();
+    picture const shot = take();
 
     EXPECT_EQ(w.drawer.get(), own) << "the window's drawer is back";
     ASSERT_EQ(shot.width, 60u);
     ASSERT_EQ(shot.height, 40u);
     EXPECT_EQ(shot.at(0, 0), 0xFF0000FFu) << "opaque blue background";
-    // Half-transparent red over blue, stored straight.
-    std::uint32_t const mixed = shot.at(15, 15);
-    EXPECT_NEAR(static_cast<int>((mixed >> 16) & 0xFF), 128, 2) << std::hex << mixed;
-    EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 127, 2) << std::hex << mixed;
-    EXPECT_EQ(mixed >> 24, 0xFFu);
+    expect_mixed(shot.at(15, 15));
     EXPECT_EQ(shot.at(30, 15), 0xFF0000FFu) << "the inner block ends at x 30";
+}
+
+// Runs in the prefix set to 144 dpi (run_at_144dpi.sh) and skips at any other resolution.
+using Dpi144SnapshotOfTwoBlocks = At144Dpi<SnapshotOfTwoBlocks>;
+
+TEST_F(Dpi144SnapshotOfTwoBlocks, APictureHasTheWindowsDevicePixels) {
+    picture const shot = take();
+
+    ASSERT_EQ(shot.width, 90u) << "60 units at 1.5 pixels each";
+    ASSERT_EQ(shot.height, 60u);
+    EXPECT_EQ(shot.at(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(shot.at(14, 20), 0xFF0000FFu) << "the inner block starts at pixel 15";
+    expect_mixed(shot.at(15, 15));
+    expect_mixed(shot.at(44, 29));
+    EXPECT_EQ(shot.at(45, 20), 0xFF0000FFu) << "and ends at pixel 45";
+    EXPECT_EQ(shot.at(20, 30), 0xFF0000FFu) << "and at pixel 30 below";
 }
 
 TEST(WindowSnapshot, AWindowWithoutAreaIsAnError) {

@@ -269,6 +269,34 @@ TEST(NativeDrawer, TextIsDrawnInsideItsBoxByAlignment) {
     EXPECT_EQ(count(10, 200, 100, 140), 0) << "and nothing beyond it";
 }
 
+TEST(NativeDrawer, ClippedTextInANestedDrawingIsCutAtTheClipAtEveryResolution) {
+    struct row {
+        float dpi;
+        double scale;
+    };
+    for (row const r : {row{96.0f, 1.0}, row{144.0f, 1.5}}) {
+        offscreen_target t(200, 150, r.dpi);
+        t.paint([](native_drawer& d) {
+            d.start_draw({40, 20, 100, 60}, {0, 0, 200, 150});
+            d.set_text_font("Tahoma", 16.0f, lxsdk::ui::font_weight::bold,
+                            lxsdk::ui::font_style::normal);
+            d.set_text_color(white);
+            d.set_text_format(text_align::left, text_valign::top);
+            d.draw_text_clipped({0, 0, 100, 40}, {0, 0, 10, 40}, "MMMMMM");
+            d.end_draw();
+        });
+        // In units the clip covers x 40..50 of the window; in pixels, those times the scale.
+        auto const px = [&r](int units) { return static_cast<int>(units * r.scale); };
+        int inside = 0, beyond = 0;
+        for (int y = px(20); y < px(60); ++y)
+            for (int x = 0; x < t.w; ++x)
+                if (t.at(x, y).a > 100)
+                    ++(x >= px(40) && x < px(50) ? inside : beyond);
+        EXPECT_GT(inside, 5) << r.dpi << " dpi: the text shows inside the clip";
+        EXPECT_EQ(beyond, 0) << r.dpi << " dpi: and nothing beyond it";
+    }
+}
+
 TEST(NativeDrawer, ImagesFitStretchAndCut) {
     offscreen_target t;
     native_bitmap wide;
