@@ -11,6 +11,7 @@
 #include "lxsdk/ui/win/global_block.h"
 #include "lxsdk/ui/win/lx_data_object.h"
 #include "lxsdk/ui/win/native_drop_target.h"
+#include "lxsdk/ui/win/native_window.h"
 #include "lxsdk/ui/window.h"
 
 // Each test process has a desktop of its own (private_desktop_win.cpp), so the cursor that
@@ -89,7 +90,7 @@ protected:
         disabled.enable(false);
         w.show(true);
         pump();
-        target = w.native_window->drop_target->target;
+        target = w.native_window->parts->drop_target.target;
 
         global_block block =
             make_drop_files({files.first, files.folder, files.missing, files.second});
