@@ -24,6 +24,7 @@
 #include "lxsdk/ui/widgets/tooltip.h"
 #include "lxsdk/ui/win/native_window.h"
 #include "lxsdk/ui/window.h"
+#include "lxsdk/utils/com_apartment_win.h"
 
 using lxsdk::math::_vec2;
 using lxsdk::math::ivec4;
@@ -562,12 +563,12 @@ TEST(WindowWin, DestroyingAFocusedWindowIsSafe) {
 TEST(NativeWindowWin, OleIsLeftAloneOnAThreadInAnotherApartment) {
     HRESULT again = E_FAIL;
     std::thread worker([&] {
-        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        using lxsdk::utils::com_apartment;
+        com_apartment const multithreaded(com_apartment::model::multithreaded);
         { lxsdk::ui::native_window native; } // OleInitialize fails here
         // Still initialised once, so this call only counts up.
-        again = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        CoUninitialize();
-        CoUninitialize();
+        com_apartment const probe(com_apartment::model::multithreaded);
+        again = probe.result();
     });
     worker.join();
     EXPECT_EQ(again, S_FALSE);

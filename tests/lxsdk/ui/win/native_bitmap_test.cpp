@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "../../filesystem/temp_folder.h"
@@ -8,6 +9,7 @@
 #include "lxsdk/ui/image_stream.h"
 #include "lxsdk/ui/widget_themes.h"
 #include "lxsdk/ui/win/native_bitmap.h"
+#include "lxsdk/utils/com_apartment_win.h"
 #include "offscreen_target.h"
 #include "wic_decode.h"
 
@@ -23,12 +25,7 @@ namespace {
 // Bitmaps and the test's own decoder need COM on the test thread, as a window's thread has it.
 class BitmapTest : public ::testing::Test {
 protected:
-    BitmapTest() : ole(OleInitialize(nullptr)) {}
-    ~BitmapTest() override {
-        if (SUCCEEDED(ole))
-            OleUninitialize();
-    }
-    HRESULT ole;
+    lxsdk::utils::com_apartment const ole{lxsdk::utils::com_apartment::model::ole};
 };
 
 std::uint8_t* pixel_at(bitmap::lock_data const& data, int x, int y) {
@@ -242,19 +239,15 @@ struct apartment_seen {
 };
 
 apartment_seen bitmap_on_a_new_thread(thread_start start) {
+    using lxsdk::utils::com_apartment;
+    com_apartment::model const model = start == thread_start::ole
+                                           ? com_apartment::model::ole
+                                           : com_apartment::model::multithreaded;
     apartment_seen seen;
     std::thread thread([&] {
-        auto const initialise = [start] {
-            return start == thread_start::ole ? OleInitialize(nullptr)
-                                              : CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        };
-        auto const uninitialise = [start] {
-            if (start == thread_start::ole)
-                OleUninitialize();
-            else
-                CoUninitialize();
-        };
-        HRESULT const own = start == thread_start::none ? E_FAIL : initialise();
+        std::optional<com_apartment> own;
+        if (start != thread_start::none)
+            own.emplace(model);
         {
             bitmap image;
             fill(image, {4, 4}, 1, 2, 3, 255);
@@ -264,11 +257,8 @@ apartment_seen bitmap_on_a_new_thread(thread_start start) {
             APTTYPEQUALIFIER qualifier{};
             CoGetApartmentType(&seen.during, &qualifier);
         }
-        seen.again = initialise();
-        if (SUCCEEDED(seen.again))
-            uninitialise();
-        if (SUCCEEDED(own))
-            uninitialise();
+        com_apartment const again(model);
+        seen.again = again.result();
     });
     thread.join();
     return seen;
