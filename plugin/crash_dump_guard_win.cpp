@@ -10,6 +10,7 @@
 #include <iterator>
 #include <utility>
 
+#include "lxsdk/utils/handle_traits_win.h"
 #include "plugin/crash_dump_guard.h"
 #include "plugin/product_info.h"
 
@@ -242,16 +243,17 @@ bool make_folder_levels(wchar_t* path) {
 }
 
 bool write_dump(wchar_t const* path, EXCEPTION_POINTERS* pointers) {
-    HANDLE const file =
-        CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    lxsdk::utils::file_handle file(CreateFileW(path, GENERIC_READ | GENERIC_WRITE,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
     MINIDUMP_EXCEPTION_INFORMATION exception{GetCurrentThreadId(), pointers, FALSE};
-    bool written =
-        MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpWithDataSegs,
-                          pointers ? &exception : nullptr, nullptr, nullptr) != FALSE;
-    written = CloseHandle(file) && written;
+    bool written = MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file.get(),
+                                     MiniDumpWithDataSegs, pointers ? &exception : nullptr, nullptr,
+                                     nullptr) != FALSE;
+    // A failed close can mean the last bytes never reached the disk.
+    written = CloseHandle(file.release()) && written;
     // A half-written dump is of no use to support and must not be named as if it were one.
     if (!written)
         DeleteFileW(path);

@@ -8,6 +8,10 @@
 #include "lxsdk/filesystem/file_path.h"
 #include "lxsdk/utils/unique_handle.h"
 
+#ifdef _WIN32
+#include "lxsdk/utils/handle_traits_win.h"
+#endif
+
 namespace lxsdk::filesystem {
 
 class directory;
@@ -47,11 +51,13 @@ public:
     }
 
 private:
+#ifndef _WIN32
     struct search_traits {
-        using value_type = void*; // find handle on Windows, DIR* elsewhere
+        using value_type = void*; // DIR*
         static value_type invalid() { return nullptr; }
         static void close(value_type search) noexcept;
     };
+#endif
 
     // The platform's view of the entry the search stands on.
     struct found_entry {
@@ -70,7 +76,11 @@ private:
 
     directory const* listed = nullptr;
     found_entry found;
+#ifdef _WIN32
+    utils::find_handle search;
+#else
     utils::unique_handle<search_traits> search;
+#endif
     file_path current;
     std::vector<file_path> pending;
 };

@@ -4,10 +4,6 @@
 
 namespace lxsdk::filesystem {
 
-void directory_iterator::search_traits::close(value_type search) noexcept {
-    FindClose(search);
-}
-
 namespace {
 
 void decode(WIN32_FIND_DATAW const& data, bool& is_directory, bool& may_enter, file_path& name) {
@@ -24,10 +20,9 @@ void decode(WIN32_FIND_DATAW const& data, bool& is_directory, bool& may_enter, f
 bool directory_iterator::open_search() {
     WIN32_FIND_DATAW data{};
     file_path const pattern = listed->path().append(current).append(file_path(L"*"));
-    HANDLE const opened = FindFirstFileW(pattern.native().c_str(), &data);
-    if (opened == INVALID_HANDLE_VALUE)
+    search.reset(FindFirstFileW(pattern.native().c_str(), &data));
+    if (!search)
         return false;
-    search.reset(opened);
     decode(data, found.is_directory, found.may_enter, found.name);
     return true;
 }

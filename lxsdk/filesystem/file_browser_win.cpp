@@ -12,6 +12,7 @@
 #include "lxsdk/filesystem/win/file_dialog_factory.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/window.h"
+#include "lxsdk/utils/com_apartment_win.h"
 #include "lxsdk/utils/text.h"
 
 using Microsoft::WRL::ComPtr;
@@ -26,25 +27,9 @@ HRESULT create_in_process(CLSID const& clsid, IID const& iid, void** out) {
 
 file_dialog_factory current_factory = create_in_process;
 
-// The shell's dialogs work only in a single-threaded apartment with OLE. A thread without an
-// apartment gets one for the dialog's time; a thread in the multithreaded apartment cannot
-// change (RPC_E_CHANGED_MODE) and gets no dialog.
-class ole_apartment {
-public:
-    ole_apartment() : result(OleInitialize(nullptr)) {}
-    ~ole_apartment() {
-        if (SUCCEEDED(result))
-            OleUninitialize();
-    }
-    ole_apartment(ole_apartment const&) = delete;
-    ole_apartment& operator=(ole_apartment const&) = delete;
-
-    bool ready() const { return SUCCEEDED(result); }
-
-private:
-    HRESULT result;
-};
-
+// The shell's dialogs work only in a single-threaded apartment with OLE: each dialog gives a
+// thread without an apartment one for its time, while a thread in the multithreaded apartment
+// cannot change (RPC_E_CHANGED_MODE) and gets no dialog.
 template <class Dialog>
 ComPtr<Dialog> create_dialog(CLSID const& clsid, char const* failure) {
     ComPtr<Dialog> dialog;
@@ -90,8 +75,8 @@ file_path file_browser::folder_select_dialog(ui::window const* owner, utils::str
                                              file_path const& initial_folder) {
     char const* const create_failure = "unable to create the folder \"select\" dialog box";
     std::wstring const caption = utils::to_wstring(title);
-    ole_apartment const apartment;
-    if (!apartment.ready())
+    utils::com_apartment const apartment(utils::com_apartment::model::ole);
+    if (!apartment.initialised())
         throw std::runtime_error(create_failure);
     auto const dialog = create_dialog<IFileOpenDialog>(CLSID_FileOpenDialog, create_failure);
 
@@ -132,8 +117,8 @@ std::vector<file_path> file_browser::file_save_dialog(ui::window const* owner,
         texts.push_back(utils::to_wstring(filter.name));
         texts.push_back(utils::to_wstring(filter.pattern));
     }
-    ole_apartment const apartment;
-    if (!apartment.ready())
+    utils::com_apartment const apartment(utils::com_apartment::model::ole);
+    if (!apartment.initialised())
         throw std::runtime_error(create_failure);
     auto const dialog = create_dialog<IFileSaveDialog>(CLSID_FileSaveDialog, create_failure);
 

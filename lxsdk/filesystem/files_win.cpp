@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lxsdk/filesystem/files.h"
-#include "lxsdk/utils/unique_handle.h"
+#include "lxsdk/utils/handle_traits_win.h"
 
 namespace lxsdk::filesystem::detail {
 
@@ -32,18 +32,7 @@ namespace lxsdk::filesystem {
 
 namespace {
 
-struct file_handle_traits {
-    using value_type = HANDLE;
-    static value_type invalid() { return INVALID_HANDLE_VALUE; }
-    static void close(value_type handle) noexcept { CloseHandle(handle); }
-};
-using file_handle = utils::unique_handle<file_handle_traits>;
-
-struct registry_key_traits {
-    using value_type = HKEY;
-    static value_type invalid() { return nullptr; }
-    static void close(value_type key) noexcept { RegCloseKey(key); }
-};
+using utils::file_handle;
 
 bool write_all(HANDLE file, char const* bytes, DWORD size) {
     while (size > 0) {
@@ -134,7 +123,7 @@ file_path get_content_folder(utils::string_view registry_value, utils::string_vi
     HKEY opened = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Lumivex", 0, KEY_READ | KEY_WOW64_64KEY,
                       &opened) == ERROR_SUCCESS) {
-        utils::unique_handle<registry_key_traits> key(opened);
+        utils::registry_key const key(opened);
         std::wstring text = registry_text(key.get(), utils::to_wstring(registry_value));
         if (!text.empty())
             return file_path(std::move(text));

@@ -8,6 +8,10 @@
 #include "lxsdk/utils/non_copyable.h"
 #include "lxsdk/utils/unique_handle.h"
 
+#ifdef _WIN32
+#include "lxsdk/utils/handle_traits_win.h"
+#endif
+
 namespace lxsdk::filesystem {
 
 // A file mapped into memory, whole or one region at a time. Sizes of 4 GiB and more are
@@ -52,14 +56,8 @@ public:
     void close();
 
 private:
-#ifdef _WIN32
-    struct handle_traits {
-        using value_type = void*; // HANDLE
-        static value_type invalid() { return nullptr; }
-        static void close(value_type handle) noexcept;
-    };
-#else
-    struct handle_traits {
+#ifndef _WIN32
+    struct descriptor_traits {
         using value_type = int; // file descriptor
         static constexpr value_type invalid() { return -1; }
         static void close(value_type handle) noexcept;
@@ -84,9 +82,11 @@ private:
     std::uint64_t view_bytes = 0;
     int mode = mode_read;
     bool opened = false;
-    utils::unique_handle<handle_traits> file;
 #ifdef _WIN32
-    utils::unique_handle<handle_traits> mapping;
+    utils::file_handle file;
+    utils::kernel_handle mapping;
+#else
+    utils::unique_handle<descriptor_traits> file;
 #endif
 };
 

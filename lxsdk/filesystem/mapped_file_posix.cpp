@@ -9,7 +9,7 @@
 
 namespace lxsdk::filesystem {
 
-void mapped_file::handle_traits::close(value_type handle) noexcept {
+void mapped_file::descriptor_traits::close(value_type handle) noexcept {
     ::close(handle);
 }
 

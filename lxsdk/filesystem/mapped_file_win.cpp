@@ -15,19 +15,14 @@ DWORD high_part(std::uint64_t value) {
 
 } // namespace
 
-void mapped_file::handle_traits::close(value_type handle) noexcept {
-    CloseHandle(handle);
-}
-
 bool mapped_file::open_file(file_path const& path, bool truncate) {
     bool const read_only = mode == mode_read;
-    HANDLE const opened_file =
-        CreateFileW(path.native().c_str(), read_only ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ, nullptr, read_only ? OPEN_EXISTING : OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened_file == INVALID_HANDLE_VALUE)
+    file.reset(CreateFileW(path.native().c_str(),
+                           read_only ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                           nullptr, read_only ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr));
+    if (!file)
         return false;
-    file.reset(opened_file);
     if (truncate) {
         LARGE_INTEGER zero{};
         if (!SetFilePointerEx(file.get(), zero, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()))
@@ -45,13 +40,10 @@ std::optional<std::uint64_t> mapped_file::current_file_size() const {
 
 bool mapped_file::create_mapping(std::uint64_t size) {
     // A read-write mapping larger than the file grows the file to its size.
-    HANDLE const created =
-        CreateFileMappingW(file.get(), nullptr, mode == mode_read ? PAGE_READONLY : PAGE_READWRITE,
-                           high_part(size), low_part(size), nullptr);
-    if (!created)
-        return false;
-    mapping.reset(created);
-    return true;
+    mapping.reset(CreateFileMappingW(file.get(), nullptr,
+                                     mode == mode_read ? PAGE_READONLY : PAGE_READWRITE,
+                                     high_part(size), low_part(size), nullptr));
+    return static_cast<bool>(mapping);
 }
 
 std::byte* mapped_file::map_view(std::uint64_t offset, std::uint64_t length) {

@@ -21,7 +21,7 @@ class drawer;
 class widget;
 class window;
 #ifdef _WIN32
-struct drop_target_reference;
+struct native_window_parts;
 #endif
 
 // The style set of window::create.
@@ -120,17 +120,15 @@ public:
     math::_vec2<int> min_size;
     math::_vec2<int> max_size{100000, 100000};
 #ifdef _WIN32
-    // Files dropped on the window (Windows backend).
-    std::unique_ptr<drop_target_reference> drop_target;
+    // OLE, the drop target for files and the platform window it made (Windows backend).
+    std::unique_ptr<native_window_parts> parts;
 #endif
 
 private:
     void start_platform_timer(std::uint32_t id, std::uint32_t ms);
     void stop_platform_timer(std::uint32_t id);
 
-    bool owns_handle = false;   // made by create, so destroyed with this object
     bool* loop_alive = nullptr; // set while a modal loop of this window runs
-    bool ole_initialized = false;
 };
 
 } // namespace lxsdk::ui

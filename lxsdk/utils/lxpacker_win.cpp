@@ -1,16 +1,10 @@
 #include <windows.h>
 
+#include "lxsdk/utils/handle_traits_win.h"
 #include "lxsdk/utils/lxpacker.h"
 #include "lxsdk/utils/lxpacker_detail.h"
-#include "lxsdk/utils/unique_handle.h"
 
 namespace {
-
-struct file_handle_traits {
-    using value_type = HANDLE;
-    static value_type invalid() { return INVALID_HANDLE_VALUE; }
-    static void close(value_type handle) noexcept { CloseHandle(handle); }
-};
 
 FILETIME split(std::uint64_t ticks) {
     FILETIME time;
@@ -28,7 +22,7 @@ void set_file_dates(lxsdk::filesystem::file_path const& path, std::int64_t creat
     auto const modified = filetime_from_unix(modification);
     if (!created && !modified)
         return;
-    lxsdk::utils::unique_handle<file_handle_traits> file(CreateFileW(
+    lxsdk::utils::file_handle const file(CreateFileW(
         path.native().c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)

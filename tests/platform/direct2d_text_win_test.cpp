@@ -12,7 +12,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "lxsdk/utils/non_copyable.h"
+#include "lxsdk/utils/com_apartment_win.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -25,21 +25,6 @@ constexpr std::array<wchar_t const*, 2> test_families{L"Tahoma", L"Arial"};
 constexpr char const* missing_fonts =
     "the test fonts from tools/setup are missing (tools/wine-run points FONTCONFIG_FILE at "
     "the fontconfig file tools/setup wrote)";
-
-// COM on the test's thread for the test's lifetime; uninitialised only when this object was
-// the one that initialised it.
-class com_session : lxsdk::non_copyable_non_moveable {
-public:
-    com_session() : result_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
-    ~com_session() {
-        if (SUCCEEDED(result_))
-            CoUninitialize();
-    }
-    HRESULT result() const { return result_; }
-
-private:
-    HRESULT result_;
-};
 
 struct pixel_rect {
     int left, top, right, bottom;
@@ -119,7 +104,8 @@ protected:
                                 reinterpret_cast<IUnknown**>(dwrite_.GetAddressOf())));
     }
 
-    com_session com_; // first, so it ends after every COM object below
+    // First, so that it ends after every COM object below.
+    lxsdk::utils::com_apartment const com_{lxsdk::utils::com_apartment::model::multithreaded};
     ComPtr<ID2D1Factory> d2d_;
     ComPtr<IWICImagingFactory> wic_;
     ComPtr<IDWriteFactory> dwrite_;

@@ -13,29 +13,6 @@ LXDataObject::LXDataObject(FORMATETC const* formats_in, STGMEDIUM const* media_i
       media(media_in, media_in + (count_in > 0 ? count_in : 0)),
       count(count_in > 0 ? count_in : 0) {}
 
-HRESULT LXDataObject::QueryInterface(REFIID id, void** out) {
-    if (!out)
-        return E_POINTER;
-    if (id == IID_IUnknown || id == IID_IDataObject) {
-        AddRef();
-        *out = static_cast<IDataObject*>(this);
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG LXDataObject::AddRef() {
-    return static_cast<ULONG>(InterlockedIncrement(&references));
-}
-
-ULONG LXDataObject::Release() {
-    LONG const left = InterlockedDecrement(&references);
-    if (left == 0)
-        delete this;
-    return static_cast<ULONG>(left);
-}
-
 int LXDataObject::find(FORMATETC const& request) const {
     for (int i = 0; i < count; ++i) {
         FORMATETC const& held = formats[static_cast<std::size_t>(i)];

@@ -6,22 +6,18 @@
 
 #include <vector>
 
+#include "lxsdk/ui/win/com_object.h"
+
 namespace lxsdk::ui {
 
-// COM interfaces have no virtual destructor by design: the object deletes itself in Release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 // The smallest data object a drag out needs: fixed pairs of format and medium, handed out as
 // copies. The creator keeps the media and releases them after the drag; this object frees
 // only its own arrays.
-class LXDataObject final : public IDataObject {
+class LXDataObject final : public com_object<IDataObject> {
 public:
     // One reference, the creator's.
     LXDataObject(FORMATETC const* formats, STGMEDIUM const* media, int count);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* request, STGMEDIUM* medium) override;
     HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC* request, STGMEDIUM* medium) override;
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* request) override;
@@ -35,17 +31,15 @@ public:
     HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA** out) override;
 
 private:
-    ~LXDataObject() = default;
+    ~LXDataObject() override = default;
 
     // The first pair that serves the request (same format and aspect, a common medium
     // type); -1 when none does.
     int find(FORMATETC const& request) const;
 
-    LONG references = 1;
     std::vector<FORMATETC> formats;
     std::vector<STGMEDIUM> media;
     int count = 0;
 };
-#pragma GCC diagnostic pop
 
 } // namespace lxsdk::ui

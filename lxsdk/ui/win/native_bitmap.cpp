@@ -1,7 +1,6 @@
 #include "lxsdk/ui/win/native_bitmap.h"
 
 #include <objbase.h>
-#include <ole2.h>
 
 #include <algorithm>
 #include <limits>
@@ -52,28 +51,18 @@ bool read_all(IStream* stream, std::vector<std::uint8_t>& out) {
 
 } // namespace
 
+// Bitmaps are also made, encoded and destroyed on the worker pool's threads, which must stay
+// in the multithreaded apartment: a single-threaded one there would need a message loop that
+// no worker runs. On the user-interface thread OLE's single-threaded apartment is already
+// there, and the bitmap works in it.
 native_bitmap::native_bitmap() {
-    // A bitmap is often the first COM user of its thread. On the user-interface thread that
-    // thread must end up in a single-threaded apartment with OLE, or the windows' drag and
-    // drop fails later (a thread that joined the multithreaded apartment cannot change);
-    // so a thread without an apartment gets OLE here. A thread that already chose keeps its
-    // apartment (RPC_E_CHANGED_MODE, not undone).
-    com_result = OleInitialize(nullptr);
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(factory.GetAddressOf())))) {
-        if (SUCCEEDED(com_result))
-            OleUninitialize();
+                                IID_PPV_ARGS(factory.GetAddressOf()))))
         throw std::runtime_error("unable to create the imaging factory");
-    }
 }
 
 native_bitmap::~native_bitmap() {
     unload();
-    pixel_lock.Reset();
-    image.Reset();
-    factory.Reset();
-    if (SUCCEEDED(com_result))
-        OleUninitialize();
 }
 
 void native_bitmap::replace_image(IWICBitmapSource* source) {

@@ -12,6 +12,7 @@
 
 #include "lxsdk/math/vec2.h"
 #include "lxsdk/ui/bitmap.h"
+#include "lxsdk/utils/com_apartment_win.h"
 #include "lxsdk/utils/non_copyable.h"
 
 namespace lxsdk::filesystem {
@@ -63,7 +64,8 @@ private:
 
     bool loaded = false;
     bool locked = false;
-    HRESULT com_result = E_FAIL;
+    // Before the COM objects, so that it outlives them.
+    utils::com_apartment com{utils::com_apartment::model::multithreaded};
     Microsoft::WRL::ComPtr<IWICBitmapLock> pixel_lock;
     Microsoft::WRL::ComPtr<IWICImagingFactory> factory;
     Microsoft::WRL::ComPtr<IWICBitmap> image;

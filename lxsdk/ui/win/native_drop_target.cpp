@@ -48,6 +48,15 @@ std::vector<filesystem::file_path> read_file_list(HDROP list) {
 
 } // namespace
 
+drop_target_reference::drop_target_reference(native_window& served) {
+    target.Attach(new native_drop_target(served));
+    CoLockObjectExternal(target.Get(), TRUE, FALSE);
+}
+
+drop_target_reference::~drop_target_reference() {
+    CoLockObjectExternal(target.Get(), FALSE, TRUE);
+}
+
 native_drop_target::native_drop_target(native_window& served) : window(&served) {}
 
 bool native_drop_target::register_window(HWND hwnd) {
@@ -62,29 +71,6 @@ void native_drop_target::detach() {
         RevokeDragDrop(registered);
     registered = nullptr;
     window = nullptr;
-}
-
-HRESULT native_drop_target::QueryInterface(REFIID id, void** out) {
-    if (!out)
-        return E_POINTER;
-    if (id == IID_IUnknown || id == IID_IDropTarget) {
-        AddRef();
-        *out = static_cast<IDropTarget*>(this);
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG native_drop_target::AddRef() {
-    return static_cast<ULONG>(InterlockedIncrement(&references));
-}
-
-ULONG native_drop_target::Release() {
-    LONG const left = InterlockedDecrement(&references);
-    if (left == 0)
-        delete this;
-    return static_cast<ULONG>(left);
 }
 
 DWORD native_drop_target::accepted_effect(DWORD offered) const {

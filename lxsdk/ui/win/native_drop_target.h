@@ -5,17 +5,17 @@
 #include <ole2.h>
 #include <wrl/client.h>
 
+#include "lxsdk/ui/win/com_object.h"
+#include "lxsdk/utils/non_copyable.h"
+
 namespace lxsdk::ui {
 
 class native_window;
 
-// COM interfaces have no virtual destructor by design: the object deletes itself in Release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 // Every toolkit window is a drop target for lists of files: a widget under the cursor that is
 // usable and handles files_dropped (29) gets the dropped files, folders left out. Only a copy
 // is ever answered, so no source deletes the user's files after a drop.
-class native_drop_target final : public IDropTarget {
+class native_drop_target final : public com_object<IDropTarget> {
 public:
     explicit native_drop_target(native_window& served);
 
@@ -25,9 +25,6 @@ public:
     // still holds a reference.
     void detach();
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD key_state, POINTL point,
                                         DWORD* effect) override;
     HRESULT STDMETHODCALLTYPE DragOver(DWORD key_state, POINTL point, DWORD* effect) override;
@@ -36,7 +33,7 @@ public:
                                    DWORD* effect) override;
 
 private:
-    ~native_drop_target() = default;
+    ~native_drop_target() override = default;
 
     // The effect of a drop at the cursor: a copy when the source offers one and a widget
     // there takes files, else none.
@@ -44,13 +41,15 @@ private:
 
     native_window* window;
     HWND registered = nullptr;
-    LONG references = 1;
 };
-#pragma GCC diagnostic pop
 
-// What a native window keeps of its drop target: one reference, from construction until the
-// window is destroyed.
-struct drop_target_reference {
+// What a native window keeps of its drop target, from construction until the window is
+// destroyed: one reference, and OLE's external lock that keeps OLE's hold on the target steady
+// while the window lives.
+struct drop_target_reference : non_copyable_non_moveable {
+    explicit drop_target_reference(native_window& served);
+    ~drop_target_reference();
+
     Microsoft::WRL::ComPtr<native_drop_target> target;
 };
 

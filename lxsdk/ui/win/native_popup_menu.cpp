@@ -26,43 +26,40 @@ native_popup_menu::native_popup_menu() : menu(CreatePopupMenu()) {
         throw std::runtime_error("unable to create a popup menu");
 }
 
-native_popup_menu::~native_popup_menu() {
-    DestroyMenu(menu);
-}
-
 void native_popup_menu::add_item(unsigned id, int parent_id, utils::string_view text) {
     std::uint32_t const command = command_of(id);
     std::wstring const caption = utils::to_wstring(text);
     auto const parent = items.find(command_of(parent_id));
     if (parent == items.end()) {
-        AppendMenuW(menu, MF_STRING, command, caption.c_str());
-        items[command] = {command, 0, nullptr, menu};
+        AppendMenuW(menu.get(), MF_STRING, command, caption.c_str());
+        items[command] = {command, 0, nullptr, menu.get()};
         return;
     }
 
     menu_item& owner = parent->second;
-    if (!owner.submenu)
-        owner.submenu = CreatePopupMenu();
+    if (!owner.submenu) {
+        // Owned here until the parent's item holds it; from then on the root destroys it.
+        utils::menu_handle made(CreatePopupMenu());
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_SUBMENU;
+        info.hSubMenu = made.get();
+        if (made && SetMenuItemInfoW(owner.container, owner.command, FALSE, &info))
+            owner.submenu = made.release();
+    }
     AppendMenuW(owner.submenu, MF_STRING, command, caption.c_str());
     // Copies: the insertion may move the parent's entry.
     HMENU const submenu = owner.submenu;
-    HMENU const container = owner.container;
     std::uint32_t const owner_command = owner.command;
     items[command] = {command, owner_command, nullptr, submenu};
-
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_SUBMENU;
-    info.hSubMenu = submenu;
-    SetMenuItemInfoW(container, owner_command, FALSE, &info);
 }
 
 void native_popup_menu::add_separator(unsigned id, int parent_id) {
     std::uint32_t const command = command_of(id);
     auto const parent = items.find(command_of(parent_id));
     if (parent == items.end()) {
-        AppendMenuW(menu, MF_SEPARATOR, command, nullptr);
-        items[command] = {command, 0, nullptr, menu};
+        AppendMenuW(menu.get(), MF_SEPARATOR, command, nullptr);
+        items[command] = {command, 0, nullptr, menu.get()};
         return;
     }
     HMENU const submenu = parent->second.submenu;
@@ -100,7 +97,7 @@ int native_popup_menu::track(native_window const& window, math::_vec2<int> posit
         x += client.x;
         y += client.y;
     }
-    BOOL const command = TrackPopupMenuEx(menu, TPM_RETURNCMD, x, y, window.hwnd, nullptr);
+    BOOL const command = TrackPopupMenuEx(menu.get(), TPM_RETURNCMD, x, y, window.hwnd, nullptr);
     return static_cast<int>(static_cast<std::uint32_t>(command) - 1u);
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "lxsdk/math/vec2.h"
+#include "lxsdk/utils/handle_traits_win.h"
 #include "lxsdk/utils/non_copyable.h"
 #include "lxsdk/utils/string_view.h"
 
@@ -25,8 +26,6 @@ public:
     };
 
     native_popup_menu();
-    // Destroying the root destroys every submenu attached to an item with it.
-    ~native_popup_menu();
 
     void add_item(unsigned id, int parent_id, utils::string_view text);
     void add_separator(unsigned id, int parent_id);
@@ -35,7 +34,8 @@ public:
     int track(native_window const& window, math::_vec2<int> position, bool screen);
 
     std::unordered_map<std::uint32_t, menu_item> items;
-    HMENU menu = nullptr;
+    // The root; destroying it destroys every submenu attached to an item with it.
+    utils::menu_handle menu;
 
 private:
     void set_state(int id, UINT state);

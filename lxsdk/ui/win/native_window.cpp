@@ -281,8 +281,10 @@ LRESULT handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NCDESTROY:
         // Windows destroys owned windows with their owner; a handle that is gone must not be
         // used or destroyed again.
-        if (p && p->hwnd == hwnd)
+        if (p && p->hwnd == hwnd) {
             p->hwnd = nullptr;
+            p->parts->window.release();
+        }
         break;
     default:
         break;
@@ -343,31 +345,23 @@ LRESULT to_hit_code(hit_zone zone) {
     return HTCLIENT;
 }
 
-native_window::native_window() : style(WS_CAPTION | WS_SYSMENU) {
-    // Drag and drop needs OLE on the thread; a thread already in another apartment mode
-    // keeps it, and then must not be uninitialised by us.
-    ole_initialized = SUCCEEDED(OleInitialize(nullptr));
-    drop_target = std::make_unique<drop_target_reference>();
-    drop_target->target.Attach(new native_drop_target(*this));
-    // Keeps OLE's hold on the target steady while the window lives.
-    CoLockObjectExternal(drop_target->target.Get(), TRUE, FALSE);
+native_window_parts::native_window_parts(native_window& served) : drop_target(served) {}
+
+native_window_parts::~native_window_parts() {
+    // Revoked while the platform window still exists; the messages of its destruction then
+    // find no native window to reach.
+    drop_target.target->detach();
+    if (window)
+        SetWindowLongPtrW(window.get(), GWLP_USERDATA, 0);
 }
+
+native_window::native_window()
+    : style(WS_CAPTION | WS_SYSMENU), parts(std::make_unique<native_window_parts>(*this)) {}
 
 native_window::~native_window() {
     // A handler inside this window's own modal loop may destroy the window.
     if (loop_alive)
         *loop_alive = false;
-    // Revoked while the platform window still exists.
-    drop_target->target->detach();
-    if (owns_handle && hwnd) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd);
-    }
-    timers.clear();
-    CoLockObjectExternal(drop_target->target.Get(), FALSE, TRUE);
-    drop_target.reset();
-    if (ole_initialized)
-        OleUninitialize();
 }
 
 void native_window::create(native_window* parent, ui::window* owner_window, math::ivec4 const& rect,
@@ -393,10 +387,10 @@ void native_window::create(native_window* parent, ui::window* owner_window, math
                            GetModuleHandleW(nullptr), nullptr);
     if (!hwnd)
         throw std::runtime_error("unable to create a window");
-    owns_handle = true;
+    parts->window.reset(hwnd);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // Without OLE on the thread there is no dragging in; the window works without it.
-    drop_target->target->register_window(hwnd);
+    parts->drop_target.target->register_window(hwnd);
 }
 
 void native_window::wrap(native_handle foreign) {
@@ -405,8 +399,8 @@ void native_window::wrap(native_handle foreign) {
 
 void native_window::detach() {
     owner = nullptr;
-    if (owns_handle && hwnd)
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (parts->window)
+        SetWindowLongPtrW(parts->window.get(), GWLP_USERDATA, 0);
 }
 
 std::unique_ptr<drawer> native_window::make_drawer() {

@@ -22,6 +22,7 @@
 #include "lxsdk/filesystem/win/file_dialog_factory.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/window.h"
+#include "lxsdk/utils/com_apartment_win.h"
 #include "lxsdk/utils/text.h"
 
 using lxsdk::filesystem::file_browser;
@@ -377,7 +378,8 @@ TEST(FileBrowserScripted, ThreadInTheMultithreadedApartmentGetsNoDialog) {
     dialog_script s;
     std::string message;
     std::thread worker([&] {
-        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        lxsdk::utils::com_apartment const multithreaded(
+            lxsdk::utils::com_apartment::model::multithreaded);
         script = &s;
         auto const previous = lxsdk::filesystem::set_file_dialog_factory(make_scripted);
         for (bool folder : {true, false}) {
@@ -392,7 +394,6 @@ TEST(FileBrowserScripted, ThreadInTheMultithreadedApartmentGetsNoDialog) {
         }
         lxsdk::filesystem::set_file_dialog_factory(previous);
         script = nullptr;
-        CoUninitialize();
     });
     worker.join();
     EXPECT_EQ(message, "unable to create the folder \"select\" dialog box;"

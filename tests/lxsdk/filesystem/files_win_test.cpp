@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lxsdk/filesystem/files.h"
+#include "lxsdk/utils/handle_traits_win.h"
 #include "tests/lxsdk/filesystem/temp_folder.h"
 
 using lxsdk::filesystem::file_path;
@@ -35,22 +36,24 @@ TEST(CopyFileWindows, AFailedWriteGivesFalse) {
     // Under Wine, Z: is the Unix root, and writes to /dev/full fail as on a full disk. It
     // is a device, so the copy must not try to remove it afterwards.
     wchar_t const* const full = L"Z:\\dev\\full";
-    HANDLE const probe =
-        CreateFileW(full, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE)
-        GTEST_SKIP() << "no Unix /dev/full here";
-    DWORD const type = GetFileType(probe);
-    CloseHandle(probe);
+    auto const open_full = [full] {
+        return lxsdk::utils::file_handle(CreateFileW(full, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    };
+    DWORD type = FILE_TYPE_UNKNOWN;
+    {
+        auto const probe = open_full();
+        if (!probe)
+            GTEST_SKIP() << "no Unix /dev/full here";
+        type = GetFileType(probe.get());
+    }
     if (type != FILE_TYPE_CHAR)
         GTEST_SKIP() << "/dev/full is not seen as a device";
 
     temp_folder temp;
     write_file(temp / "from", std::string(200'000, 'x'));
     EXPECT_FALSE(fs::copy_file(temp / "from", file_path(full)));
-    HANDLE const still_there =
-        CreateFileW(full, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_NE(still_there, INVALID_HANDLE_VALUE);
-    CloseHandle(still_there);
+    EXPECT_TRUE(open_full()) << "the device is still there";
 }
 
 // Values written under HKLM\SOFTWARE\Lumivex for one test and removed afterwards. Tests
@@ -59,21 +62,21 @@ class registry_value {
 public:
     registry_value(std::wstring value_name, DWORD type, std::vector<BYTE> const& data)
         : name(std::move(value_name)) {
-        HKEY key = nullptr;
+        HKEY created = nullptr;
         EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Lumivex", 0, nullptr, 0,
-                                  KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key, nullptr),
+                                  KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &created, nullptr),
                   ERROR_SUCCESS);
-        EXPECT_EQ(RegSetValueExW(key, name.empty() ? nullptr : name.c_str(), 0, type, data.data(),
-                                 static_cast<DWORD>(data.size())),
+        lxsdk::utils::registry_key const key(created);
+        EXPECT_EQ(RegSetValueExW(key.get(), name.empty() ? nullptr : name.c_str(), 0, type,
+                                 data.data(), static_cast<DWORD>(data.size())),
                   ERROR_SUCCESS);
-        RegCloseKey(key);
     }
     ~registry_value() {
-        HKEY key = nullptr;
+        HKEY opened = nullptr;
         if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Lumivex", 0,
-                          KEY_SET_VALUE | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
-            RegDeleteValueW(key, name.empty() ? nullptr : name.c_str());
-            RegCloseKey(key);
+                          KEY_SET_VALUE | KEY_WOW64_64KEY, &opened) == ERROR_SUCCESS) {
+            lxsdk::utils::registry_key const key(opened);
+            RegDeleteValueW(key.get(), name.empty() ? nullptr : name.c_str());
         }
     }
     registry_value(registry_value const&) = delete;

@@ -18,7 +18,7 @@ using lxsdk::ui::popup_menu;
 namespace {
 
 HMENU root_of(popup_menu const& m) {
-    return m.get_native().menu;
+    return m.get_native().menu.get();
 }
 
 std::wstring caption(HMENU menu, int position) {

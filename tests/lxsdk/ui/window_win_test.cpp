@@ -22,7 +22,9 @@
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/widgets/tooltip.h"
+#include "lxsdk/ui/win/native_window.h"
 #include "lxsdk/ui/window.h"
+#include "lxsdk/utils/com_apartment_win.h"
 
 using lxsdk::math::_vec2;
 using lxsdk::math::ivec4;
@@ -561,12 +563,12 @@ TEST(WindowWin, DestroyingAFocusedWindowIsSafe) {
 TEST(NativeWindowWin, OleIsLeftAloneOnAThreadInAnotherApartment) {
     HRESULT again = E_FAIL;
     std::thread worker([&] {
-        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        using lxsdk::utils::com_apartment;
+        com_apartment const multithreaded(com_apartment::model::multithreaded);
         { lxsdk::ui::native_window native; } // OleInitialize fails here
         // Still initialised once, so this call only counts up.
-        again = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        CoUninitialize();
-        CoUninitialize();
+        com_apartment const probe(com_apartment::model::multithreaded);
+        again = probe.result();
     });
     worker.join();
     EXPECT_EQ(again, S_FALSE);
@@ -583,6 +585,29 @@ TEST(NativeWindowWin, AForeignWindowIsWrappedAndLeftAlone) {
         EXPECT_EQ(wrapper.owner, nullptr);
     }
     EXPECT_TRUE(IsWindow(host)) << "the wrapper does not destroy what it wraps";
+}
+
+// Windows destroys owned windows with their owner; the owned one's native side must then
+// neither use the handle nor destroy it again.
+TEST(NativeWindowWin, AWindowItMadeIsDestroyedWithItOrWithItsOwner) {
+    HWND made = nullptr;
+    {
+        lxsdk::ui::native_window native;
+        native.create(nullptr, nullptr, {10, 10, 100, 100}, 0);
+        made = native.hwnd;
+        ASSERT_TRUE(IsWindow(made));
+    }
+    EXPECT_FALSE(IsWindow(made));
+
+    auto owner = std::make_unique<lxsdk::ui::native_window>();
+    owner->create(nullptr, nullptr, {10, 10, 100, 100}, 0);
+    lxsdk::ui::native_window owned;
+    owned.create(owner.get(), nullptr, {20, 20, 50, 50}, flags::popup);
+    HWND const owned_handle = owned.hwnd;
+    owner.reset();
+    EXPECT_FALSE(IsWindow(owned_handle));
+    EXPECT_EQ(owned.hwnd, nullptr);
+    EXPECT_FALSE(owned.parts->window) << "a handle that is gone is no longer owned";
 }
 
 TEST_F(ShownWindow, TooltipsShowAfterARestAndHideAfterSixSecondsWithoutTakingFocus) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "lxsdk/utils/handle_traits_win.h"
 #include "lxsdk/utils/lxpacker.h"
 #include "tests/lxsdk/utils/lxpacker_test_support.h"
 #include "tools/lxpack/package_writer.h"
@@ -36,28 +37,27 @@ FILETIME split(std::uint64_t value) {
     return FILETIME{static_cast<DWORD>(value & 0xFFFF'FFFFu), static_cast<DWORD>(value >> 32)};
 }
 
-HANDLE open_attributes(file_path const& path, DWORD access) {
-    return CreateFileW(path.native().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+lxsdk::utils::file_handle open_attributes(file_path const& path, DWORD access) {
+    return lxsdk::utils::file_handle(CreateFileW(path.native().c_str(), access,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 file_times times_of(file_path const& path) {
     file_times times;
-    HANDLE const file = open_attributes(path, FILE_READ_ATTRIBUTES);
-    EXPECT_NE(file, INVALID_HANDLE_VALUE);
+    auto const file = open_attributes(path, FILE_READ_ATTRIBUTES);
+    EXPECT_TRUE(file);
     FILETIME creation{}, access{}, write{};
-    EXPECT_TRUE(GetFileTime(file, &creation, &access, &write));
-    CloseHandle(file);
+    EXPECT_TRUE(GetFileTime(file.get(), &creation, &access, &write));
     return {joined(creation), joined(access), joined(write)};
 }
 
 void set_times(file_path const& path, file_times const& times) {
-    HANDLE const file = open_attributes(path, FILE_WRITE_ATTRIBUTES);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    auto const file = open_attributes(path, FILE_WRITE_ATTRIBUTES);
+    ASSERT_TRUE(file);
     FILETIME const creation = split(times.creation), access = split(times.access),
                    write = split(times.write);
-    EXPECT_TRUE(SetFileTime(file, &creation, &access, &write));
-    CloseHandle(file);
+    EXPECT_TRUE(SetFileTime(file.get(), &creation, &access, &write));
 }
 
 TEST(FileTimes, UnpackingStampsTheLastWriteTime) {

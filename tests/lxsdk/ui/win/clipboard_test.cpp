@@ -14,6 +14,7 @@
 #include "lxsdk/ui/clipboard.h"
 #include "lxsdk/ui/win/clipboard_text.h"
 #include "lxsdk/ui/win/global_block.h"
+#include "lxsdk/utils/com_apartment_win.h"
 #include "raw_clipboard.h"
 
 // These tests own the session's clipboard while they run; CMake runs them apart from every
@@ -93,12 +94,6 @@ private:
 
 class ClipboardTest : public ::testing::Test {
 protected:
-    ClipboardTest() : ole(OleInitialize(nullptr)) {}
-    ~ClipboardTest() override {
-        if (SUCCEEDED(ole))
-            OleUninitialize();
-    }
-
     // A bitmap of `width` × `height` pixels whose pixel (x, y) is {x, y, 10 + x + 16 y, 255}
     // in memory order (blue, green, red, alpha); opaque, so premultiplying keeps it.
     static void paint(bitmap& image, int width, int height) {
@@ -170,7 +165,7 @@ protected:
                   bottom_up(width, height));
     }
 
-    HRESULT ole;
+    lxsdk::utils::com_apartment const ole{lxsdk::utils::com_apartment::model::ole};
 };
 
 TEST_F(ClipboardTest, TextRoundTrips) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lxsdk/ui/win/native_bitmap.h"
+#include "lxsdk/utils/com_apartment_win.h"
 #include "raw_clipboard.h"
 
 // These tests own the session's clipboard while they run; CMake runs them apart from every
@@ -47,12 +48,6 @@ std::vector<std::uint8_t> dib(std::int32_t width, std::int32_t height, std::uint
 
 class ClipboardBitmap : public ::testing::Test {
 protected:
-    ClipboardBitmap() : ole(OleInitialize(nullptr)) {}
-    ~ClipboardBitmap() override {
-        if (SUCCEEDED(ole))
-            OleUninitialize();
-    }
-
     std::vector<std::uint8_t> pixels_of(native_bitmap& image) {
         auto const data = image.lock();
         std::vector<std::uint8_t> out;
@@ -64,7 +59,7 @@ protected:
         return out;
     }
 
-    HRESULT ole;
+    lxsdk::utils::com_apartment const ole{lxsdk::utils::com_apartment::model::ole};
 };
 
 TEST_F(ClipboardBitmap, TwentyFourBitRowsComeUpsideDownAndOpaque) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "../../filesystem/temp_folder.h"
@@ -8,6 +9,7 @@
 #include "lxsdk/ui/image_stream.h"
 #include "lxsdk/ui/widget_themes.h"
 #include "lxsdk/ui/win/native_bitmap.h"
+#include "lxsdk/utils/com_apartment_win.h"
 #include "offscreen_target.h"
 #include "wic_decode.h"
 
@@ -23,12 +25,7 @@ namespace {
 // Bitmaps and the test's own decoder need COM on the test thread, as a window's thread has it.
 class BitmapTest : public ::testing::Test {
 protected:
-    BitmapTest() : ole(OleInitialize(nullptr)) {}
-    ~BitmapTest() override {
-        if (SUCCEEDED(ole))
-            OleUninitialize();
-    }
-    HRESULT ole;
+    lxsdk::utils::com_apartment const ole{lxsdk::utils::com_apartment::model::ole};
 };
 
 std::uint8_t* pixel_at(bitmap::lock_data const& data, int x, int y) {
@@ -229,46 +226,66 @@ TEST_F(BitmapTest, UnloadForgetsCopiesButKeepsThePixels) {
     EXPECT_FALSE(png.empty()) << "the pixels stay until the next load";
 }
 
-// What the window's native window does on its thread: OLE for drag and drop.
-HRESULT initialise_ole_after_a_bitmap() {
-    HRESULT result = E_FAIL;
-    std::thread ui([&result] {
-        {
-            bitmap first; // the thread's first COM user
-            result = OleInitialize(nullptr);
-            if (SUCCEEDED(result))
-                OleUninitialize();
-        }
-    });
-    ui.join();
-    return result;
-}
+// The apartment a thread is in before its first bitmap: none (a worker of the pool), OLE's
+// single-threaded one (the user-interface thread) or the multithreaded one.
+enum class thread_start { none, ole, multithreaded };
 
-TEST(BitmapApartment, OleStillInitialisesAfterTheThreadsFirstBitmap) {
-    HRESULT const result = initialise_ole_after_a_bitmap();
-    EXPECT_TRUE(SUCCEEDED(result)) << std::hex << result;
-    EXPECT_NE(result, RPC_E_CHANGED_MODE);
-}
+struct apartment_seen {
+    bool encoded = false;
+    APTTYPE during = APTTYPE_CURRENT;
+    // The thread's own kind of initialisation asked again once the bitmap is gone: S_FALSE
+    // while the thread's own stands, S_OK when the thread was left without any.
+    HRESULT again = E_FAIL;
+};
 
-TEST(BitmapApartment, AThreadsOwnApartmentIsKeptAndNotUndone) {
-    APTTYPE after = APTTYPE_CURRENT;
-    bool worked = false;
-    std::thread worker([&] {
-        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+apartment_seen bitmap_on_a_new_thread(thread_start start) {
+    using lxsdk::utils::com_apartment;
+    com_apartment::model const model = start == thread_start::ole
+                                           ? com_apartment::model::ole
+                                           : com_apartment::model::multithreaded;
+    apartment_seen seen;
+    std::thread thread([&] {
+        std::optional<com_apartment> own;
+        if (start != thread_start::none)
+            own.emplace(model);
         {
             bitmap image;
             fill(image, {4, 4}, 1, 2, 3, 255);
             std::vector<std::uint8_t> png;
             image.save_png(png);
-            worked = !png.empty();
+            seen.encoded = !png.empty();
+            APTTYPEQUALIFIER qualifier{};
+            CoGetApartmentType(&seen.during, &qualifier);
         }
-        APTTYPEQUALIFIER qualifier{};
-        CoGetApartmentType(&after, &qualifier);
-        CoUninitialize();
+        com_apartment const again(model);
+        seen.again = again.result();
     });
-    worker.join();
-    EXPECT_TRUE(worked) << "bitmaps work in the multithreaded apartment";
-    EXPECT_EQ(after, APTTYPE_MTA) << "the bitmap did not undo the thread's own initialisation";
+    thread.join();
+    return seen;
+}
+
+TEST(BitmapApartment, ABitmapJoinsTheMultithreadedApartmentOrWorksInTheThreadsOwn) {
+    struct apartment_case {
+        char const* thread;
+        thread_start start;
+        bool multithreaded; // the apartment the thread is in while the bitmap lives
+        HRESULT again;
+    };
+    apartment_case const cases[] = {
+        // An export's worker must not become a single-threaded apartment, and is left as it
+        // came once the bitmap is gone.
+        {"a worker without an apartment", thread_start::none, true, S_OK},
+        // OLE answers the bitmap RPC_E_CHANGED_MODE, which must not be undone.
+        {"the user-interface thread with OLE", thread_start::ole, false, S_FALSE},
+        {"a thread in the multithreaded apartment", thread_start::multithreaded, true, S_FALSE},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.thread);
+        apartment_seen const seen = bitmap_on_a_new_thread(c.start);
+        EXPECT_TRUE(seen.encoded);
+        EXPECT_EQ(seen.during == APTTYPE_MTA, c.multithreaded) << seen.during;
+        EXPECT_EQ(seen.again, c.again) << std::hex << seen.again;
+    }
 }
 
 } // namespace

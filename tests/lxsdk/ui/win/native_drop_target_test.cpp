@@ -11,7 +11,9 @@
 #include "lxsdk/ui/win/global_block.h"
 #include "lxsdk/ui/win/lx_data_object.h"
 #include "lxsdk/ui/win/native_drop_target.h"
+#include "lxsdk/ui/win/native_window.h"
 #include "lxsdk/ui/window.h"
+#include "lxsdk/utils/handle_traits_win.h"
 
 // Each test process has a desktop of its own (private_desktop_win.cpp), so the cursor that
 // the drop target reads is where the test put it.
@@ -51,9 +53,9 @@ public:
         folder = root + L"\\folder";
         missing = root + L"\\missing.png";
         for (std::wstring const* name : {&first, &second}) {
-            HANDLE const file = CreateFileW(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr);
-            CloseHandle(file);
+            lxsdk::utils::file_handle const made(CreateFileW(name->c_str(), GENERIC_WRITE, 0,
+                                                             nullptr, CREATE_ALWAYS,
+                                                             FILE_ATTRIBUTE_NORMAL, nullptr));
         }
         CreateDirectoryW(folder.c_str(), nullptr);
     }
@@ -89,7 +91,7 @@ protected:
         disabled.enable(false);
         w.show(true);
         pump();
-        target = w.native_window->drop_target->target;
+        target = w.native_window->parts->drop_target.target;
 
         global_block block =
             make_drop_files({files.first, files.folder, files.missing, files.second});
