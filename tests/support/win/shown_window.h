@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../event_recorder.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/event_recorder.h"
+#include "tests/support/win/pump_messages.h"
 
 // A shown, active, frameless window at screen (50, 50), 300×200 units (the test prefix runs
 // at 96 dpi, so units are pixels), driven through real messages and the real cursor. Each
@@ -33,13 +34,7 @@ protected:
 
     HWND hwnd() { return w.native_window->hwnd; }
 
-    static void pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
+    static void pump() { pump_messages(); }
 
     LRESULT send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
         return SendMessageW(hwnd(), message, wparam, lparam);

@@ -14,8 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "../../filesystem/temp_folder.h"
-#include "../win/offscreen_target.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
@@ -23,6 +21,9 @@
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/widgets/image_panel.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/win/offscreen_target.h"
+#include "tests/support/win/pump_messages.h"
 
 using lxsdk::filesystem::file_path;
 using lxsdk::filesystem::testing::temp_folder;
@@ -40,14 +41,6 @@ namespace mouse = lxsdk::ui::mouse;
 namespace {
 
 using view_state = std::array<float, 4>;
-
-void pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 // A PNG of one opaque colour, `size` pixels.
 file_path write_png(temp_folder const& folder, char const* name, _vec2<int> size, std::uint8_t b,
@@ -83,7 +76,7 @@ protected:
         w.show(true);
         SetForegroundWindow(w.native_window->hwnd);
         SetFocus(w.native_window->hwnd);
-        pump();
+        pump_messages();
         event_manager::instance().add_event(
             &panel, &w, event_type::value_changed, [this](event_info const& info) {
                 view_state v;
@@ -104,7 +97,7 @@ protected:
     // The cursor at a point of the panel; the moves it causes are delivered before going on.
     void cursor_at(int x, int y) {
         SetCursorPos(origin.x + x, origin.y + y);
-        pump();
+        pump_messages();
         send(WM_MOUSEMOVE);
     }
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "../win/offscreen_target.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/win/offscreen_target.h"
 
 // A window's widget tree painted into an offscreen surface of its root's size (the test
 // prefix runs at 96 dpi, so one pixel per unit), to be probed afterwards. The window's own

@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "../win/offscreen_target.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/widgets/split_panel.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/win/offscreen_target.h"
+#include "tests/support/win/pump_messages.h"
 
 using lxsdk::math::ivec4;
 using lxsdk::math::vec4;
@@ -29,14 +30,6 @@ namespace mouse = lxsdk::ui::mouse;
 
 namespace {
 
-void pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
 // A shown popup window at screen (50, 50), 400×300 units (96 dpi in the test prefix), filled
 // by a split panel with a 6-unit bar; the ratio of every value_changed is kept.
 class SplitPanelWin : public ::testing::Test {
@@ -49,7 +42,7 @@ protected:
         w.show(true);
         SetForegroundWindow(hwnd());
         SetFocus(hwnd());
-        pump();
+        pump_messages();
     }
 
     void create(SplitPanel& s, int orientation) {
@@ -72,7 +65,7 @@ protected:
     // The first move after the cursor enters only arms the leave notification, so two.
     void cursor_at(int x, int y) {
         SetCursorPos(left + x, top + y);
-        pump();
+        pump_messages();
         send(WM_MOUSEMOVE);
         send(WM_MOUSEMOVE);
     }

@@ -12,6 +12,7 @@
 #include "lxsdk/ui/win/lx_data_object.h"
 #include "lxsdk/ui/win/native_drop_target.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/win/pump_messages.h"
 
 // Each test process has a desktop of its own (private_desktop_win.cpp), so the cursor that
 // the drop target reads is where the test put it.
@@ -29,14 +30,6 @@ using Microsoft::WRL::ComPtr;
 namespace flags = lxsdk::ui::window_flags;
 
 namespace {
-
-void pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 // Two files and a folder in a fresh temporary folder, removed again afterwards.
 class dropped_files {
@@ -88,7 +81,7 @@ protected:
         }
         disabled.enable(false);
         w.show(true);
-        pump();
+        pump_messages();
         target = w.native_window->drop_target->target;
 
         global_block block =
@@ -105,7 +98,7 @@ protected:
 
     void cursor_at(int x, int y) {
         SetCursorPos(left + x, top + y);
-        pump();
+        pump_messages();
     }
 
     struct drop {
