@@ -7,7 +7,7 @@
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/win/native_bitmap.h"
 #include "lxsdk/ui/win/native_drawer.h"
-#include "offscreen_target.h"
+#include "tests/support/win/offscreen_target.h"
 
 using lxsdk::math::ivec4;
 using lxsdk::math::vec4;
@@ -414,10 +414,12 @@ TEST(NativeDrawer, LostWindowTargetIsRebuiltWithItsResources) {
         ASSERT_EQ(image.copy_count(), 1u);
         ValidateRect(window.hwnd, nullptr);
 
-        ID2D1RenderTarget* const old_target = d.get_render_target();
+        // Held, so that the allocator cannot hand its address to the new target.
+        Microsoft::WRL::ComPtr<ID2D1RenderTarget> old_target = d.get_render_target();
         d.recreate_target();
-        EXPECT_NE(d.get_render_target(), nullptr);
-        EXPECT_NE(d.get_render_target(), old_target);
+        ASSERT_NE(d.get_render_target(), nullptr);
+        EXPECT_NE(d.get_render_target(), old_target.Get()) << "a new target is made";
+        old_target.Reset();
         EXPECT_EQ(image.copy_count(), 0u) << "copies on the lost target are dropped";
         RECT dirty{};
         EXPECT_TRUE(GetUpdateRect(window.hwnd, &dirty, FALSE)) << "a repaint is asked for";
