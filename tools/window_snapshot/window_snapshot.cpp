@@ -12,6 +12,7 @@
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/win/native_drawer.h"
 #include "lxsdk/ui/window.h"
+#include "tools/window_snapshot/offscreen_surface.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -49,32 +50,14 @@ void save_window_snapshot(lxsdk::ui::window& w, std::wstring const& png_path) {
     if (width == 0 || height == 0)
         throw std::runtime_error("the window has no area to paint");
 
-    ComPtr<IWICImagingFactory> wic;
-    check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                           IID_PPV_ARGS(wic.GetAddressOf())),
-          "unable to create the imaging factory");
-    ComPtr<IWICBitmap> pixels;
-    check(wic->CreateBitmap(width, height, GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad,
-                            pixels.GetAddressOf()),
-          "unable to create the picture");
-
-    ComPtr<ID2D1Factory> d2d;
-    check(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr,
-                            reinterpret_cast<void**>(d2d.GetAddressOf())),
-          "unable to create a d2d resource factory");
-    ComPtr<ID2D1RenderTarget> target;
-    check(d2d->CreateWicBitmapRenderTarget(
-              pixels.Get(),
-              D2D1::RenderTargetProperties(
-                  D2D1_RENDER_TARGET_TYPE_DEFAULT,
-                  D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED),
-                  96.0f, 96.0f),
-              target.GetAddressOf()),
-          "unable to create a d2d render target");
+    offscreen_surface const surface(width, height);
+    IWICImagingFactory* const wic = surface.imaging();
+    IWICBitmap* const pixels = surface.pixels();
 
     {
-        drawer_swap const swap(w, std::make_unique<lxsdk::ui::drawer>(
-                                      std::make_unique<lxsdk::ui::native_drawer>(target)));
+        drawer_swap const swap(w,
+                               std::make_unique<lxsdk::ui::drawer>(
+                                   std::make_unique<lxsdk::ui::native_drawer>(surface.target())));
         w.draw_offset = {};
         w.process_draw(&root, {0, 0, root.rect.w, root.rect.h});
     }
@@ -82,7 +65,7 @@ void save_window_snapshot(lxsdk::ui::window& w, std::wstring const& png_path) {
     // PNG keeps straight colour: the premultiplied pixels are converted first.
     ComPtr<IWICFormatConverter> straight;
     check(wic->CreateFormatConverter(straight.GetAddressOf()), "unable to convert the picture");
-    check(straight->Initialize(pixels.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+    check(straight->Initialize(pixels, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
                                nullptr, 0.0, WICBitmapPaletteTypeCustom),
           "unable to convert the picture");
     ComPtr<IWICStream> file;
