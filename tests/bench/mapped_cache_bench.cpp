@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lxsdk/utils/mapped_cache.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

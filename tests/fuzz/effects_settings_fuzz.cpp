@@ -9,9 +9,9 @@
 #include <string>
 #include <system_error>
 
-#include "fuzz_work_folder.h"
 #include "lxsdk/utils/text.h"
 #include "plugin/effects_settings.h"
+#include "tests/fuzz/fuzz_work_folder.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "fuzz_work_folder.h"
 #include "lxsdk/utils/mapped_cache.h"
+#include "tests/fuzz/fuzz_work_folder.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <system_error>
 
-#include "fuzz_work_folder.h"
 #include "lxsdk/utils/record_file.h"
+#include "tests/fuzz/fuzz_work_folder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "plugin/effect_lists.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
 #include "tests/plugin/sample_effects.h"
+#include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::file_path;
 using namespace lxsdk::filesystem::testing;

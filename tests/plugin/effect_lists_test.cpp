@@ -6,8 +6,8 @@
 
 #include "plugin/effect_lists.h"
 #include "plugin/search_file.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
 #include "tests/plugin/sample_effects.h"
+#include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::file_path;
 using plugin_testing::named;

@@ -10,7 +10,7 @@
 
 #include "lxsdk/filesystem/files.h"
 #include "plugin/effects_settings.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::file_path;
 using namespace lxsdk::filesystem::testing;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "plugin/text_file.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::file_path;
 using namespace lxsdk::filesystem::testing;

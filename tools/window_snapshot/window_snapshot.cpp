@@ -14,6 +14,7 @@
 #include "lxsdk/ui/win/native_drawer.h"
 #include "lxsdk/ui/window.h"
 #include "lxsdk/ui/window_geometry.h"
+#include "tools/window_snapshot/offscreen_surface.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -55,32 +56,14 @@ void save_window_snapshot(lxsdk::ui::window& w, std::wstring const& png_path) {
     auto const width = static_cast<UINT>(pixel_width);
     auto const height = static_cast<UINT>(pixel_height);
 
-    ComPtr<IWICImagingFactory> wic;
-    check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                           IID_PPV_ARGS(wic.GetAddressOf())),
-          "unable to create the imaging factory");
-    ComPtr<IWICBitmap> pixels;
-    check(wic->CreateBitmap(width, height, GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad,
-                            pixels.GetAddressOf()),
-          "unable to create the picture");
-
-    ComPtr<ID2D1Factory> d2d;
-    check(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr,
-                            reinterpret_cast<void**>(d2d.GetAddressOf())),
-          "unable to create a d2d resource factory");
-    ComPtr<ID2D1RenderTarget> target;
-    check(d2d->CreateWicBitmapRenderTarget(
-              pixels.Get(),
-              D2D1::RenderTargetProperties(
-                  D2D1_RENDER_TARGET_TYPE_DEFAULT,
-                  D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED),
-                  static_cast<float>(dpi.x), static_cast<float>(dpi.y)),
-              target.GetAddressOf()),
-          "unable to create a d2d render target");
+    offscreen_surface const surface(width, height, static_cast<float>(dpi.x));
+    IWICImagingFactory* const wic = surface.imaging();
+    IWICBitmap* const pixels = surface.pixels();
 
     {
-        drawer_swap const swap(w, std::make_unique<lxsdk::ui::drawer>(
-                                      std::make_unique<lxsdk::ui::native_drawer>(target)));
+        drawer_swap const swap(w,
+                               std::make_unique<lxsdk::ui::drawer>(
+                                   std::make_unique<lxsdk::ui::native_drawer>(surface.target())));
         w.draw_offset = {};
         w.process_draw(&root, {0, 0, root.rect.w, root.rect.h});
     }
@@ -88,7 +71,7 @@ void save_window_snapshot(lxsdk::ui::window& w, std::wstring const& png_path) {
     // PNG keeps straight colour: the premultiplied pixels are converted first.
     ComPtr<IWICFormatConverter> straight;
     check(wic->CreateFormatConverter(straight.GetAddressOf()), "unable to convert the picture");
-    check(straight->Initialize(pixels.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+    check(straight->Initialize(pixels, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
                                nullptr, 0.0, WICBitmapPaletteTypeCustom),
           "unable to convert the picture");
     ComPtr<IWICStream> file;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "lxsdk/filesystem/directory.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::directory;
 using namespace lxsdk::filesystem::testing;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lxsdk/filesystem/directory.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::directory;
 using lxsdk::filesystem::file_path;

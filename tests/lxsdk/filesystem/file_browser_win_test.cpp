@@ -268,7 +268,10 @@ TEST(FileBrowserScripted, FolderDialogStepsAndTheirFailures) {
         "SetFolder item", "Show unowned", "GetResult",       "GetDisplayName path",
         "released"};
     EXPECT_EQ(s.calls, expected) << "options keep what was set and add folders, file system";
-    EXPECT_EQ(s.apartment, APTTYPE_MAINSTA) << "a thread without COM becomes an STA";
+    // The first single-threaded apartment of the process is its main one, whichever test
+    // made it.
+    EXPECT_TRUE(s.apartment == APTTYPE_STA || s.apartment == APTTYPE_MAINSTA)
+        << "a thread without COM becomes an STA, not " << s.apartment;
 }
 
 TEST(FileBrowserScripted, CancelIsTheOnlyEmptyResult) {

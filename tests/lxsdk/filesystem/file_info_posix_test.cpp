@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "lxsdk/filesystem/file_info.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::file_info;
 using lxsdk::filesystem::file_path;

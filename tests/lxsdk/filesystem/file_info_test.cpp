@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lxsdk/filesystem/file_info.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::file_info;
 using namespace lxsdk::filesystem::testing;

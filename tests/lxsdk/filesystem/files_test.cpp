@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "lxsdk/filesystem/files.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::file_path;
 using namespace lxsdk::filesystem::testing;

@@ -8,7 +8,7 @@
 
 #include "lxsdk/filesystem/files.h"
 #include "lxsdk/utils/handle_traits_win.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::file_path;
 using namespace lxsdk::filesystem::testing;

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "lxsdk/filesystem/mapped_file.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lxsdk/filesystem/mapped_file.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
 #include <windows.h>

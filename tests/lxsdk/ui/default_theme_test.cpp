@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <map>
 #include <set>
 #include <string>
 
 #include "lxsdk/ui/widget_themes.h"
+#include "tests/support/scoped_hook.h"
 
 using lxsdk::math::vec4;
 using lxsdk::ui::image_stream;
@@ -21,39 +22,92 @@ namespace {
 // application's table.
 class DefaultTheme : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_plugin_map = theme::plugin_map;
-        theme::plugin_map.clear();
-    }
-    void TearDown() override { theme::plugin_map = saved_plugin_map; }
-
+    scoped_hook<style_map> const empty_map{theme::plugin_map, {}};
     theme styles{nullptr};
-
-private:
-    style_map saved_plugin_map;
 };
 
-TEST_F(DefaultTheme, HoldsTheWholeVocabularyOnce) {
-    std::map<std::string, int> const expected_per_prefix = {
-        {"default", 1},      {"checkbox", 11},    {"colorcontrol", 6}, {"dropdown", 20},
-        {"button", 14},      {"menubar", 9},      {"splitpanel", 4},   {"tooltip", 13},
-        {"multicolumn", 18}, {"tabcontainer", 1}, {"tabbutton", 11},   {"float", 9},
-        {"multifloat", 5},   {"input", 10},       {"scroll", 5},       {"label", 7},
-        {"browser", 16},     {"editparam", 14},   {"multiwindow", 25},
+// Lower-case words joined by single underscores, starting with one of the control prefixes.
+bool follows_the_vocabulary(std::string const& key) {
+    static char const* const prefixes[] = {
+        "default",   "checkbox",   "colorcontrol", "dropdown",    "button",
+        "menubar",   "splitpanel", "tooltip",      "multicolumn", "tabcontainer",
+        "tabbutton", "float",      "multifloat",   "input",       "scroll",
+        "label",     "browser",    "editparam",    "multiwindow",
     };
-    std::map<std::string, int> per_prefix;
-    std::set<std::string> keys;
-    for (auto const& [key, value] : theme::default_map) {
-        std::string const text = key.to_string();
-        EXPECT_EQ(text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"),
-                  std::string::npos)
-            << text;
-        keys.insert(text);
-        per_prefix[text.substr(0, text.find('_'))]++;
+    if (key.empty() || key.front() == '_' || key.back() == '_' ||
+        key.find("__") != std::string::npos ||
+        key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+        return false;
+    std::string const prefix = key.substr(0, key.find('_'));
+    return std::find(std::begin(prefixes), std::end(prefixes), prefix) != std::end(prefixes);
+}
+
+bool contains(std::string const& key, char const* part) {
+    return key.find(part) != std::string::npos;
+}
+
+// "_1" or "_2", last or before a state: one of the two colours of a gradient.
+bool is_gradient_colour(std::string const& key) {
+    for (char const* number : {"_1", "_2"}) {
+        std::size_t const at = key.find(number);
+        if (at != std::string::npos && (at + 2 == key.size() || key[at + 2] == '_'))
+            return true;
     }
+    return false;
+}
+
+TEST_F(DefaultTheme, HoldsTheWholeVocabulary) {
     EXPECT_EQ(theme::default_map.size(), 199u);
-    EXPECT_EQ(keys.size(), 199u) << "every key is distinct";
-    EXPECT_EQ(per_prefix, expected_per_prefix);
+    for (auto const& [key, value] : theme::default_map)
+        EXPECT_TRUE(follows_the_vocabulary(key.to_string())) << key.to_string();
+}
+
+// What the key's name says it holds, it holds: colours in range, font names, sizes above
+// zero, enumerations inside their range, images as image streams.
+TEST_F(DefaultTheme, EachKeyHoldsTheKindItsNameSays) {
+    for (auto const& [view, value] : theme::default_map) {
+        std::string const key = view.to_string();
+        if (contains(key, "_color") || is_gradient_colour(key)) {
+            EXPECT_TRUE(value.data.empty()) << key << " is a colour";
+            for (float component : {value.color.r, value.color.g, value.color.b, value.color.a})
+                EXPECT_TRUE(component >= 0.0f && component <= 1.0f) << key;
+        } else if (contains(key, "_font_name")) {
+            EXPECT_FALSE(styles.get_theme_string(view).empty()) << key;
+        } else if (contains(key, "_font_size")) {
+            EXPECT_EQ(value.data.size(), sizeof(float)) << key;
+            EXPECT_GT(styles.get_theme_float(view), 0.0f) << key;
+        } else if (contains(key, "_font_weight")) {
+            EXPECT_EQ(value.data.size(), sizeof(std::int32_t)) << key;
+            EXPECT_TRUE(styles.get_theme_int(view) >= 0 && styles.get_theme_int(view) <= 2)
+                << key << ": normal, light or bold";
+        } else if (contains(key, "_font_style")) {
+            EXPECT_EQ(value.data.size(), sizeof(std::int32_t)) << key;
+            EXPECT_TRUE(styles.get_theme_int(view) == 0 || styles.get_theme_int(view) == 1)
+                << key << ": normal or italic";
+        } else if (contains(key, "_align")) {
+            EXPECT_EQ(value.data.size(), sizeof(std::int32_t)) << key;
+            EXPECT_TRUE(styles.get_theme_int(view) >= 0 && styles.get_theme_int(view) <= 2) << key;
+        } else if (contains(key, "_image")) {
+            EXPECT_EQ(value.data.size(), sizeof(image_stream)) << key;
+        }
+    }
+}
+
+// The four gradient switches are flags, each with the two colours of its gradient.
+TEST_F(DefaultTheme, EveryGradientSwitchHasItsTwoColours) {
+    for (char const* key : {"dropdown_gradient_text", "dropdown_gradient_button",
+                            "multiwindow_tab_gradient", "multiwindow_button_gradient"}) {
+        EXPECT_EQ(theme::default_map.at(key).data, std::string(1, '\1')) << key;
+        EXPECT_TRUE(styles.get_theme_flag(key)) << key;
+        for (char const* number : {"_1", "_2"}) {
+            std::string const colour = std::string(key) + number;
+            auto const found =
+                std::find_if(theme::default_map.begin(), theme::default_map.end(),
+                             [&](auto const& entry) { return entry.first.to_string() == colour; });
+            ASSERT_NE(found, theme::default_map.end()) << colour;
+            EXPECT_TRUE(found->second.data.empty()) << colour << " is a colour";
+        }
+    }
 }
 
 TEST_F(DefaultTheme, EveryValueIsOneKind) {
@@ -114,12 +168,6 @@ TEST_F(DefaultTheme, ColoursTextsAndNumbersAreAsListed) {
     };
     for (auto const& c : floats)
         EXPECT_EQ(styles.get_theme_float(c.key), c.expected) << c.key;
-
-    for (char const* key : {"dropdown_gradient_text", "dropdown_gradient_button",
-                            "multiwindow_tab_gradient", "multiwindow_button_gradient"}) {
-        EXPECT_EQ(theme::default_map.at(key).data, std::string(1, '\1')) << key;
-        EXPECT_TRUE(styles.get_theme_flag(key)) << key;
-    }
 }
 
 struct png_header {

@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "dpi144_win.h"
-#include "event_recorder.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/window.h"
 #include "lxsdk/ui/window_geometry.h"
+#include "tests/support/event_recorder.h"
+#include "tests/support/win/at_144_dpi.h"
+#include "tests/support/win/pump_messages.h"
 
 using lxsdk::math::_vec2;
 using lxsdk::math::ivec4;
@@ -20,12 +21,6 @@ using lxsdk::ui::window;
 namespace flags = lxsdk::ui::window_flags;
 
 namespace {
-
-void pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&message);
-}
 
 using Dpi144 = At144Dpi<>;
 
@@ -63,7 +58,7 @@ TEST_F(Dpi144, RepaintsCoverWholePixelsAndPaintReachesTheWidgetsThere) {
     inside.create(w.get_root_widget(), {10, 10, 20, 20});
     beyond.create(w.get_root_widget(), {31, 31, 20, 20});
     w.show(true);
-    pump();
+    pump_messages();
     HWND const hwnd = w.native_window->hwnd;
 
     ValidateRect(hwnd, nullptr);

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "event_recorder.h"
 #include "lxsdk/ui/widget.h"
+#include "tests/support/event_recorder.h"
 
 using lxsdk::math::ivec4;
 using lxsdk::ui::anchor_margin;

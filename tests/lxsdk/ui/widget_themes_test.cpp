@@ -7,6 +7,7 @@
 
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/widget_themes.h"
+#include "tests/support/scoped_hook.h"
 
 using lxsdk::math::vec4;
 using lxsdk::ui::event_info;
@@ -31,21 +32,12 @@ void record_missing(string_view key) {
 // found nothing, and leaves both as it found them.
 class ThemeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_plugin_map = theme::plugin_map;
-        saved_hook = theme::on_style_not_found;
-        theme::plugin_map.clear();
-        theme::on_style_not_found = record_missing;
-        missing_keys.clear();
-    }
-    void TearDown() override {
-        theme::plugin_map = saved_plugin_map;
-        theme::on_style_not_found = saved_hook;
-    }
+    void SetUp() override { missing_keys.clear(); }
 
 private:
-    style_map saved_plugin_map;
-    theme::style_not_found_hook saved_hook = nullptr;
+    scoped_hook<style_map> const empty_map{theme::plugin_map, {}};
+    scoped_hook<theme::style_not_found_hook> const recording{theme::on_style_not_found,
+                                                             record_missing};
 };
 
 TEST_F(ThemeTest, OwnValuesWinOverTheApplicationsWhichWinOverTheDefaults) {

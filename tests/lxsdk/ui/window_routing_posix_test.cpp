@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "event_recorder.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/event_recorder.h"
 
 using lxsdk::ui::event_info;
 using lxsdk::ui::event_manager;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "event_recorder.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/widgets/tooltip.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/event_recorder.h"
 
 using lxsdk::math::_vec2;
 using lxsdk::math::ivec4;

@@ -16,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "event_recorder.h"
-#include "held_keys_win.h"
 #include "lxsdk/ui/keyboard.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
@@ -25,6 +23,10 @@
 #include "lxsdk/ui/win/native_window.h"
 #include "lxsdk/ui/window.h"
 #include "lxsdk/utils/com_apartment_win.h"
+#include "tests/support/event_recorder.h"
+#include "tests/support/scoped_hook.h"
+#include "tests/support/win/held_keys.h"
+#include "tests/support/win/pump_messages.h"
 
 using lxsdk::math::_vec2;
 using lxsdk::math::ivec4;
@@ -38,14 +40,6 @@ namespace keyboard = lxsdk::ui::keyboard;
 namespace mouse = lxsdk::ui::mouse;
 
 namespace {
-
-void pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 void on(lxsdk::ui::event_object& target, event_type type, lxsdk::ui::event_object& owner,
         std::function<void()> handler) {
@@ -74,7 +68,7 @@ protected:
         w.show(true);
         SetForegroundWindow(hwnd_of(w));
         SetFocus(hwnd_of(w));
-        pump();
+        pump_messages();
     }
 
     void TearDown() override {
@@ -86,7 +80,7 @@ protected:
     // handled before the test goes on.
     void cursor_at(int x, int y) {
         SetCursorPos(left + x, top + y);
-        pump();
+        pump_messages();
     }
 
     // Forgets the hover state the real cursor left behind, as after the cursor left.
@@ -391,10 +385,10 @@ TEST_F(ShownWindow, TimersTickThroughTheMessageQueueAndDieWithTheirWidget) {
     button.add_timer(5, 10, true);
     for (int i = 0; i < 100 && ticks == 0; ++i) {
         Sleep(5);
-        pump();
+        pump_messages();
     }
     Sleep(50);
-    pump();
+    pump_messages();
     EXPECT_EQ(ticks, 1) << "one timer, once";
     EXPECT_TRUE(w.native_window->timers.empty());
 
@@ -409,7 +403,7 @@ TEST_F(ShownWindow, TimersTickThroughTheMessageQueueAndDieWithTheirWidget) {
 TEST_F(ShownWindow, PaintingWalksTheTreeInsideTheUpdateRectangle) {
     widget other;
     other.create(w.get_root_widget(), {200, 100, 50, 50});
-    pump();
+    pump_messages();
     events.listen(button, "button", {event_type::draw});
     events.listen(other, "other", {event_type::draw});
 
@@ -421,7 +415,7 @@ TEST_F(ShownWindow, PaintingWalksTheTreeInsideTheUpdateRectangle) {
 }
 
 TEST_F(ShownWindow, AMoveRepaintsTheOldRectangleAndTheNewOne) {
-    pump();
+    pump_messages();
     ValidateRect(hwnd_of(w), nullptr);
     button.set_rect({200, 150, 50, 30});
 
@@ -506,15 +500,16 @@ TEST_F(ModalWindow, AQuitEndsTheLoopAndIsPassedOn) {
 
 TEST_F(ModalWindow, ExceptionsFromHandlersGoToTheSinkAndTheLoopGoesOn) {
     std::vector<std::string> caught;
-    lxsdk::ui::native_window::set_error_sink([&](std::exception_ptr error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (std::exception const& e) {
-            caught.push_back(e.what());
-        } catch (...) {
-            caught.push_back("other");
-        }
-    });
+    installed_hook<lxsdk::ui::error_sink> const sink(lxsdk::ui::native_window::set_error_sink,
+                                                     [&](std::exception_ptr error) {
+                                                         try {
+                                                             std::rethrow_exception(error);
+                                                         } catch (std::exception const& e) {
+                                                             caught.push_back(e.what());
+                                                         } catch (...) {
+                                                             caught.push_back("other");
+                                                         }
+                                                     });
     int keys = 0;
     on(dialog, event_type::key_down, events, [&] {
         if (++keys == 1)
@@ -538,7 +533,6 @@ TEST_F(ModalWindow, ExceptionsFromHandlersGoToTheSinkAndTheLoopGoesOn) {
     w.set_focus(&button, lxsdk::ui::focus_cause::program);
     EXPECT_NO_THROW(send(w, WM_KEYUP, 'B'));
     EXPECT_EQ(caught, (std::vector<std::string>{"sent"}));
-    lxsdk::ui::native_window::set_error_sink(nullptr);
 }
 
 // DestroyWindow sends focus loss and deactivation to a window whose parts are going away;
@@ -551,12 +545,12 @@ TEST(WindowWin, DestroyingAFocusedWindowIsSafe) {
         w.show(true);
         SetForegroundWindow(hwnd_of(w));
         SetFocus(hwnd_of(w));
-        pump();
+        pump_messages();
         events.listen(w, "window", {event_type::focus_out, event_type::hide});
         events.listen(w.get_root_widget(), "root", {event_type::focus_out});
         ASSERT_EQ(GetFocus(), hwnd_of(w));
     }
-    pump();
+    pump_messages();
     EXPECT_TRUE(events.take().empty());
 }
 
@@ -704,7 +698,8 @@ namespace {
 
 TEST_F(ShownWindow, AFailingPaintIsReportedOnceAndLaterPaintsWork) {
     int failures = 0;
-    lxsdk::ui::native_window::set_error_sink([&](std::exception_ptr) { ++failures; });
+    installed_hook<lxsdk::ui::error_sink> const sink(lxsdk::ui::native_window::set_error_sink,
+                                                     [&](std::exception_ptr) { ++failures; });
     widget broken;
     broken.create(w.get_root_widget(), {100, 100, 20, 20});
     bool fail = true;
@@ -712,21 +707,20 @@ TEST_F(ShownWindow, AFailingPaintIsReportedOnceAndLaterPaintsWork) {
         if (fail)
             throw std::runtime_error("draw failed");
     });
-    pump();
+    pump_messages();
     failures = 0;
 
     broken.update();
-    pump();
+    pump_messages();
     EXPECT_EQ(failures, 1) << "the region was validated, so the paint does not come back";
     EXPECT_EQ(w.draw_offset, (_vec2<int>{0, 0}));
 
     fail = false;
     events.listen(button, "button", {event_type::draw});
     button.update();
-    pump();
+    pump_messages();
     EXPECT_EQ(events.take(), (event_recorder::log_type{entry("button", event_type::draw)}))
         << "the drawer was closed after the failure";
-    lxsdk::ui::native_window::set_error_sink(nullptr);
 }
 
 } // namespace

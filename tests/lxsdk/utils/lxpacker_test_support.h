@@ -16,7 +16,7 @@
 
 #include "lxsdk/filesystem/file_path.h"
 #include "lxsdk/utils/lxpacker.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace lxpacker_testing {
 

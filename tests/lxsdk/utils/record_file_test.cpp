@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lxsdk/utils/record_file.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::file_path;
 using lxsdk::utils::record_file;

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "../event_recorder.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/widgets/check_box.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/event_recorder.h"
 
 using lxsdk::math::ivec4;
 using lxsdk::ui::check_box_frame;

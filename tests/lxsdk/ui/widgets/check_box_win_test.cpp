@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "border_states.h"
-#include "frame_strip_win.h"
 #include "lxsdk/ui/widgets/check_box.h"
-#include "paint_probe_win.h"
-#include "shown_window_win.h"
+#include "tests/lxsdk/ui/widgets/border_states.h"
+#include "tests/lxsdk/ui/widgets/frame_strip_win.h"
+#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
+#include "tests/support/win/shown_window.h"
 
 using lxsdk::math::ivec4;
 using lxsdk::ui::check_box_type;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "../event_recorder.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/widgets/drop_down_box.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/event_recorder.h"
 
 using lxsdk::ui::drop_down_button_width;
 using lxsdk::ui::DropDownBox;

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "../dpi144_win.h"
-#include "border_states.h"
-#include "frame_strip_win.h"
 #include "lxsdk/ui/widgets/drop_down_box.h"
 #include "lxsdk/ui/win/native_popup_menu.h"
-#include "paint_probe_win.h"
-#include "shown_window_win.h"
+#include "tests/lxsdk/ui/widgets/border_states.h"
+#include "tests/lxsdk/ui/widgets/frame_strip_win.h"
+#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
+#include "tests/support/win/at_144_dpi.h"
+#include "tests/support/win/shown_window.h"
 
 using lxsdk::math::ivec4;
 using lxsdk::ui::DropDownBox;

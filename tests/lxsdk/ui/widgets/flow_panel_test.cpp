@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../event_recorder.h"
 #include "lxsdk/ui/widgets/flow_panel.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/event_recorder.h"
 
 using lxsdk::math::ivec4;
 using lxsdk::math::vec4;

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "frame_strip_win.h"
 #include "lxsdk/ui/widget.h"
 #include "lxsdk/ui/widgets/generic_button.h"
-#include "paint_probe_win.h"
-#include "shown_window_win.h"
+#include "tests/lxsdk/ui/widgets/frame_strip_win.h"
+#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
+#include "tests/support/win/shown_window.h"
 
 using lxsdk::math::ivec4;
 using lxsdk::math::vec4;

@@ -7,7 +7,7 @@
 #include "lxsdk/ui/widget_themes.h"
 #include "lxsdk/ui/widgets/generic_panel.h"
 #include "lxsdk/ui/window.h"
-#include "paint_probe_win.h"
+#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
 
 using lxsdk::math::vec4;
 using lxsdk::ui::GenericPanel;

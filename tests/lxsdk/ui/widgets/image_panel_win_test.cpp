@@ -14,8 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "../../filesystem/temp_folder.h"
-#include "../win/offscreen_target.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
@@ -23,6 +21,10 @@
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/widgets/image_panel.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/win/offscreen_target.h"
+#include "tests/support/win/pump_messages.h"
+#include "tests/support/win/shown_window.h"
 
 using lxsdk::filesystem::file_path;
 using lxsdk::filesystem::testing::temp_folder;
@@ -40,14 +42,6 @@ namespace mouse = lxsdk::ui::mouse;
 namespace {
 
 using view_state = std::array<float, 4>;
-
-void pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 // A PNG of one opaque colour, `size` pixels.
 file_path write_png(temp_folder const& folder, char const* name, _vec2<int> size, std::uint8_t b,
@@ -73,17 +67,16 @@ file_path write_png(temp_folder const& folder, char const* name, _vec2<int> size
 
 // A shown popup window at screen (50, 50), 400×300 units (the test prefix runs at 96 dpi), with
 // a 200×100 image panel at (50, 50) whose value_changed events are kept.
-class ImagePanelWin : public ::testing::Test {
+class ImagePanelWin : public ShownWindow {
 protected:
-    static constexpr _vec2<int> origin{100, 100}; // the panel's top-left on the screen
+    static constexpr _vec2<int> origin{left + 50, top + 50}; // the panel's top-left on the screen
+
+    ImagePanelWin() : ShownWindow(400, 300) {}
+
+    void before_show() override { panel.create(w.get_root_widget(), {50, 50, 200, 100}); }
 
     void SetUp() override {
-        w.create("image", {50, 50, 400, 300}, flags::popup);
-        panel.create(w.get_root_widget(), {50, 50, 200, 100});
-        w.show(true);
-        SetForegroundWindow(w.native_window->hwnd);
-        SetFocus(w.native_window->hwnd);
-        pump();
+        ShownWindow::SetUp();
         event_manager::instance().add_event(
             &panel, &w, event_type::value_changed, [this](event_info const& info) {
                 view_state v;
@@ -92,19 +85,10 @@ protected:
             });
     }
 
-    void TearDown() override {
-        if (mouse::get_captured_widget())
-            mouse::capture_lost();
-    }
-
-    LRESULT send(UINT message, WPARAM wparam = 0) {
-        return SendMessageW(w.native_window->hwnd, message, wparam, 0);
-    }
-
     // The cursor at a point of the panel; the moves it causes are delivered before going on.
     void cursor_at(int x, int y) {
         SetCursorPos(origin.x + x, origin.y + y);
-        pump();
+        pump_messages();
         send(WM_MOUSEMOVE);
     }
 
@@ -130,7 +114,6 @@ protected:
     }
 
     temp_folder folder;
-    window w;
     ImagePanel panel;
     std::vector<view_state> views;
 };

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "../event_recorder.h"
 #include "lxsdk/ui/beep.h"
 #include "lxsdk/ui/widgets/input_box.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/event_recorder.h"
+#include "tests/support/scoped_hook.h"
 
 // A 200×20 input box at (10, 10) of a hidden window, with the box's events recorded as
 // "box:<type>/<value>" and every beep counted. The box is created but not focused.
@@ -16,7 +17,6 @@ class InputBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         beeps = 0;
-        lxsdk::ui::set_beep_hook([] { ++beeps; });
         w.create("input", {100, 100, 300, 100}, lxsdk::ui::window_flags::popup);
         box.create(w.get_root_widget(), {10, 10, 200, 20});
         events.listen(box, "box",
@@ -24,8 +24,6 @@ protected:
                        lxsdk::ui::event_type::cancel, lxsdk::ui::event_type::key_char,
                        lxsdk::ui::event_type::focus_in, lxsdk::ui::event_type::focus_out});
     }
-
-    void TearDown() override { lxsdk::ui::set_beep_hook(nullptr); }
 
     void focus() {
         w.set_focus(&box, lxsdk::ui::focus_cause::program);
@@ -69,6 +67,8 @@ protected:
     }
 
     static inline int beeps = 0;
+    installed_hook<lxsdk::ui::beep_hook> const beep_counter{lxsdk::ui::set_beep_hook,
+                                                            [] { ++beeps; }};
     lxsdk::ui::window w;
     lxsdk::ui::InputBox box;
     event_recorder events;

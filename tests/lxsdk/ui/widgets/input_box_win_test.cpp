@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "../held_keys_win.h"
 #include "lxsdk/ui/widgets/input_box.h"
 #include "lxsdk/ui/win/native_popup_menu.h"
-#include "paint_probe_win.h"
-#include "shown_window_win.h"
+#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
+#include "tests/support/win/held_keys.h"
+#include "tests/support/win/shown_window.h"
 
 using lxsdk::ui::event_manager;
 using lxsdk::ui::event_type;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "input_box_fixture.h"
 #include "lxsdk/ui/clipboard.h"
+#include "tests/lxsdk/ui/widgets/input_box_fixture.h"
 
 using lxsdk::ui::clipboard;
 using lxsdk::ui::event_type;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "input_box_fixture.h"
 #include "lxsdk/ui/clipboard.h"
 #include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/input_stand_in_posix.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_ime_posix.h"
+#include "tests/lxsdk/ui/widgets/input_box_fixture.h"
 
 using lxsdk::math::ivec4;
 using lxsdk::ui::clipboard;

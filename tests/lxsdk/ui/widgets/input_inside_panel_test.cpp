@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "input_box_fixture.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
+#include "tests/lxsdk/ui/widgets/input_box_fixture.h"
 
 using lxsdk::ui::event_info;
 using lxsdk::ui::event_manager;

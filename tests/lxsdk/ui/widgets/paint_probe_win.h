@@ -3,11 +3,11 @@
 #include <memory>
 #include <utility>
 
-#include "../win/offscreen_target.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/window.h"
 #include "lxsdk/ui/window_geometry.h"
+#include "tests/support/win/offscreen_target.h"
 
 // A window's widget tree painted into an offscreen surface of its root's size, to be probed
 // afterwards: at the window's own resolution (the shared test prefix runs at 96 dpi, one

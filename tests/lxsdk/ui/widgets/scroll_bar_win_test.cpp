@@ -6,8 +6,8 @@
 
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/widgets/scroll_bar.h"
-#include "paint_probe_win.h"
-#include "shown_window_win.h"
+#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
+#include "tests/support/win/shown_window.h"
 
 using lxsdk::math::vec4;
 using lxsdk::ui::scroll_type;

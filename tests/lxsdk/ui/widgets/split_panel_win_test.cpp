@@ -9,13 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "../win/offscreen_target.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/widgets/split_panel.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/win/offscreen_target.h"
+#include "tests/support/win/pump_messages.h"
+#include "tests/support/win/shown_window.h"
 
 using lxsdk::math::ivec4;
 using lxsdk::math::vec4;
@@ -29,28 +31,11 @@ namespace mouse = lxsdk::ui::mouse;
 
 namespace {
 
-void pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
 // A shown popup window at screen (50, 50), 400×300 units (96 dpi in the test prefix), filled
 // by a split panel with a 6-unit bar; the ratio of every value_changed is kept.
-class SplitPanelWin : public ::testing::Test {
+class SplitPanelWin : public ShownWindow {
 protected:
-    static constexpr int left = 50;
-    static constexpr int top = 50;
-
-    void SetUp() override {
-        w.create("split", {left, top, 400, 300}, flags::popup);
-        w.show(true);
-        SetForegroundWindow(hwnd());
-        SetFocus(hwnd());
-        pump();
-    }
+    SplitPanelWin() : ShownWindow(400, 300) {}
 
     void create(SplitPanel& s, int orientation) {
         s.orientation = orientation;
@@ -61,23 +46,6 @@ protected:
             [this, &s](event_info const&) { ratios.push_back(s.ratio); });
     }
 
-    void TearDown() override {
-        if (mouse::get_captured_widget())
-            mouse::capture_lost();
-    }
-
-    HWND hwnd() { return w.native_window->hwnd; }
-    void send(UINT message) { SendMessageW(hwnd(), message, 0, 0); }
-
-    // The first move after the cursor enters only arms the leave notification, so two.
-    void cursor_at(int x, int y) {
-        SetCursorPos(left + x, top + y);
-        pump();
-        send(WM_MOUSEMOVE);
-        send(WM_MOUSEMOVE);
-    }
-
-    window w;
     std::vector<float> ratios;
 };
 

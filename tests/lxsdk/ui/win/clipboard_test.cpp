@@ -15,7 +15,8 @@
 #include "lxsdk/ui/win/clipboard_text.h"
 #include "lxsdk/ui/win/global_block.h"
 #include "lxsdk/utils/com_apartment_win.h"
-#include "raw_clipboard.h"
+#include "tests/support/win/failing_allocation.h"
+#include "tests/support/win/raw_clipboard.h"
 
 // These tests own the session's clipboard while they run; CMake runs them apart from every
 // other test.
@@ -72,24 +73,6 @@ private:
     int held = 0;
     bool done = false;
     std::thread worker;
-};
-
-HGLOBAL WINAPI refuse_allocation(UINT, SIZE_T) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-}
-
-class failing_allocation {
-public:
-    failing_allocation() : saved(lxsdk::ui::global_alloc) {
-        lxsdk::ui::global_alloc = refuse_allocation;
-    }
-    ~failing_allocation() { lxsdk::ui::global_alloc = saved; }
-    failing_allocation(failing_allocation const&) = delete;
-    failing_allocation& operator=(failing_allocation const&) = delete;
-
-private:
-    lxsdk::ui::global_allocator saved;
 };
 
 class ClipboardTest : public ::testing::Test {

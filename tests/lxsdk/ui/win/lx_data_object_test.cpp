@@ -13,6 +13,7 @@
 #include "lxsdk/ui/win/global_block.h"
 #include "lxsdk/ui/win/lx_data_object.h"
 #include "lxsdk/ui/win/lx_drop_source.h"
+#include "tests/support/win/failing_allocation.h"
 
 using lxsdk::ui::global_block;
 using lxsdk::ui::LXDataObject;
@@ -60,23 +61,6 @@ TEST(DropFiles, BlockIsAWideListAfterTheHeader) {
     DragQueryFileW(list, 1, name, MAX_PATH);
     EXPECT_STREQ(name, L"D:\\\u00e9\\b.jpg");
 }
-
-HGLOBAL WINAPI refuse_allocation(UINT, SIZE_T) {
-    return nullptr;
-}
-
-class failing_allocation {
-public:
-    failing_allocation() : saved(lxsdk::ui::global_alloc) {
-        lxsdk::ui::global_alloc = refuse_allocation;
-    }
-    ~failing_allocation() { lxsdk::ui::global_alloc = saved; }
-    failing_allocation(failing_allocation const&) = delete;
-    failing_allocation& operator=(failing_allocation const&) = delete;
-
-private:
-    lxsdk::ui::global_allocator saved;
-};
 
 FORMATETC format(CLIPFORMAT type, DWORD tymed, DWORD aspect = DVASPECT_CONTENT) {
     return {type, nullptr, aspect, -1, tymed};

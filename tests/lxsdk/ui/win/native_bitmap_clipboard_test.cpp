@@ -8,7 +8,7 @@
 
 #include "lxsdk/ui/win/native_bitmap.h"
 #include "lxsdk/utils/com_apartment_win.h"
-#include "raw_clipboard.h"
+#include "tests/support/win/raw_clipboard.h"
 
 // These tests own the session's clipboard while they run; CMake runs them apart from every
 // other test.

@@ -4,14 +4,14 @@
 #include <optional>
 #include <thread>
 
-#include "../../filesystem/temp_folder.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/image_stream.h"
 #include "lxsdk/ui/widget_themes.h"
 #include "lxsdk/ui/win/native_bitmap.h"
 #include "lxsdk/utils/com_apartment_win.h"
-#include "offscreen_target.h"
-#include "wic_decode.h"
+#include "tests/lxsdk/ui/win/wic_decode.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/win/offscreen_target.h"
 
 using lxsdk::filesystem::testing::read_file;
 using lxsdk::filesystem::testing::temp_folder;

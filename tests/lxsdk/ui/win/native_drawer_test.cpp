@@ -7,7 +7,8 @@
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/win/native_bitmap.h"
 #include "lxsdk/ui/win/native_drawer.h"
-#include "offscreen_target.h"
+#include "lxsdk/utils/com_apartment_win.h"
+#include "tests/support/win/offscreen_target.h"
 
 using lxsdk::math::ivec4;
 using lxsdk::math::vec4;
@@ -423,7 +424,7 @@ public:
 };
 
 TEST(NativeDrawer, LostWindowTargetIsRebuiltWithItsResources) {
-    HRESULT const ole = OleInitialize(nullptr);
+    lxsdk::utils::com_apartment const ole(lxsdk::utils::com_apartment::model::ole);
     {
         test_window window;
         ASSERT_NE(window.hwnd, nullptr);
@@ -442,10 +443,12 @@ TEST(NativeDrawer, LostWindowTargetIsRebuiltWithItsResources) {
         ASSERT_EQ(image.copy_count(), 1u);
         ValidateRect(window.hwnd, nullptr);
 
-        ID2D1RenderTarget* const old_target = d.get_render_target();
+        // Held, so that the allocator cannot hand its address to the new target.
+        Microsoft::WRL::ComPtr<ID2D1RenderTarget> old_target = d.get_render_target();
         d.recreate_target();
-        EXPECT_NE(d.get_render_target(), nullptr);
-        EXPECT_NE(d.get_render_target(), old_target);
+        ASSERT_NE(d.get_render_target(), nullptr);
+        EXPECT_NE(d.get_render_target(), old_target.Get()) << "a new target is made";
+        old_target.Reset();
         EXPECT_EQ(image.copy_count(), 0u) << "copies on the lost target are dropped";
         RECT dirty{};
         EXPECT_TRUE(GetUpdateRect(window.hwnd, &dirty, FALSE)) << "a repaint is asked for";
@@ -464,8 +467,6 @@ TEST(NativeDrawer, LostWindowTargetIsRebuiltWithItsResources) {
         EXPECT_EQ(resized.width, 60u);
         EXPECT_EQ(resized.height, 40u);
     }
-    if (SUCCEEDED(ole))
-        OleUninitialize();
 }
 
 // Makes one window target report a lost device from EndDraw, as a driver reset does: the
@@ -509,7 +510,7 @@ private:
 };
 
 TEST(NativeDrawer, EndDrawOnALostDeviceRebuildsTheTargetAndRepaints) {
-    HRESULT const ole = OleInitialize(nullptr);
+    lxsdk::utils::com_apartment const ole(lxsdk::utils::com_apartment::model::ole);
     {
         test_window window;
         native_drawer d(window.hwnd);
@@ -535,8 +536,6 @@ TEST(NativeDrawer, EndDrawOnALostDeviceRebuildsTheTargetAndRepaints) {
         d.end_draw();
         EXPECT_EQ(image.copy_count(), 1u) << "the new target draws";
     }
-    if (SUCCEEDED(ole))
-        OleUninitialize();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "lxsdk/ui/win/native_window.h"
 #include "lxsdk/ui/window.h"
 #include "lxsdk/utils/handle_traits_win.h"
+#include "tests/support/win/pump_messages.h"
 
 // Each test process has a desktop of its own (private_desktop_win.cpp), so the cursor that
 // the drop target reads is where the test put it.
@@ -31,14 +32,6 @@ using Microsoft::WRL::ComPtr;
 namespace flags = lxsdk::ui::window_flags;
 
 namespace {
-
-void pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 // Two files and a folder in a fresh temporary folder, removed again afterwards.
 class dropped_files {
@@ -90,7 +83,7 @@ protected:
         }
         disabled.enable(false);
         w.show(true);
-        pump();
+        pump_messages();
         target = w.native_window->parts->drop_target.target;
 
         global_block block =
@@ -107,7 +100,7 @@ protected:
 
     void cursor_at(int x, int y) {
         SetCursorPos(left + x, top + y);
-        pump();
+        pump_messages();
     }
 
     struct drop {

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "../dpi144_win.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/native_window.h"
@@ -22,6 +22,9 @@
 #include "lxsdk/ui/win/native_ime.h"
 #include "lxsdk/ui/window.h"
 #include "lxsdk/utils/text.h"
+#include "tests/support/scoped_hook.h"
+#include "tests/support/win/at_144_dpi.h"
+#include "tests/support/win/pump_messages.h"
 
 using lxsdk::ui::event_info;
 using lxsdk::ui::event_manager;
@@ -117,7 +120,7 @@ class ScriptedIme : public ::testing::Test {
 protected:
     void SetUp() override {
         script = &state;
-        previous = lxsdk::ui::set_imm_functions(scripted);
+        imm.emplace(lxsdk::ui::set_imm_functions, scripted);
         w.create("ime", {40, 40, 300, 100}, lxsdk::ui::window_flags::popup);
         field.focusable = true;
         field.create(w.get_root_widget(), {10, 10, 200, 24});
@@ -131,7 +134,7 @@ protected:
     }
 
     void TearDown() override {
-        lxsdk::ui::set_imm_functions(previous);
+        imm.reset();
         EXPECT_EQ(state.open_contexts, 0) << "every input context taken is released";
         script = nullptr;
     }
@@ -154,7 +157,8 @@ protected:
     }
 
     imm_script state;
-    imm_functions previous{};
+    // Before the window goes, as a test might leave the window open.
+    std::optional<scoped_setting<imm_functions, decltype(&lxsdk::ui::set_imm_functions)>> imm;
     lxsdk::ui::window w;
     lxsdk::ui::widget field;
     std::vector<std::string> log;
@@ -432,11 +436,7 @@ TEST_F(ScriptedIme, TheSystemCompositionMessagesAreNotPassedOn) {
     state.result = L"z";
     EXPECT_EQ(send(WM_IME_COMPOSITION, L'z', GCS_RESULTSTR), 0);
     EXPECT_EQ(send(WM_IME_ENDCOMPOSITION), 0);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    pump_messages();
     EXPECT_TRUE(characters.empty());
 }
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "../../held_keys_win.h"
-#include "../../win/raw_clipboard.h"
-#include "../shown_window_win.h"
 #include "lxsdk/ui/clipboard.h"
 #include "lxsdk/ui/widgets/input_box.h"
+#include "tests/support/win/held_keys.h"
+#include "tests/support/win/raw_clipboard.h"
+#include "tests/support/win/shown_window.h"
 
 using lxsdk::ui::clipboard;
 using lxsdk::ui::event_type;

@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "../event_recorder.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/event_recorder.h"
+#include "tests/support/win/pump_messages.h"
 
-// A shown, active, frameless window at screen (50, 50), 300×200 units (the test prefix runs
-// at 96 dpi, so units are pixels), driven through real messages and the real cursor. Each
+// A shown, active, frameless window at screen (50, 50), 300×200 units unless a fixture
+// built on it asks for another size (the test prefix runs at 96 dpi, so units are pixels),
+// driven through real messages and the real cursor. Each
 // test process has a desktop of its own (private_desktop_win.cpp), so focus and cursor are
 // its alone.
 class ShownWindow : public ::testing::Test {
@@ -18,8 +20,12 @@ protected:
     static constexpr int left = 50;
     static constexpr int top = 50;
 
+    ShownWindow() = default;
+    ShownWindow(int client_width, int client_height) : width(client_width), height(client_height) {}
+
     void SetUp() override {
-        w.create("test", {left, top, 300, 200}, lxsdk::ui::window_flags::popup);
+        w.create("test", {left, top, width, height}, lxsdk::ui::window_flags::popup);
+        before_show();
         w.show(true);
         SetForegroundWindow(hwnd());
         SetFocus(hwnd());
@@ -31,15 +37,12 @@ protected:
             lxsdk::ui::mouse::capture_lost();
     }
 
+    // What a fixture puts into the window before it is shown.
+    virtual void before_show() {}
+
     HWND hwnd() { return w.native_window->hwnd; }
 
-    static void pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
+    static void pump() { pump_messages(); }
 
     LRESULT send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
         return SendMessageW(hwnd(), message, wparam, lparam);
@@ -60,6 +63,8 @@ protected:
         send(WM_LBUTTONUP);
     }
 
+    int width = 300;
+    int height = 200;
     lxsdk::ui::window w;
     event_recorder events;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <windows.h>
+
+#include "lxsdk/ui/win/global_block.h"
+#include "tests/support/scoped_hook.h"
+
+// Every global memory block the toolkit asks for is refused, as by a system out of memory,
+// while the guard lives.
+class failing_allocation {
+public:
+    failing_allocation() : hook(lxsdk::ui::global_alloc, refuse) {}
+
+private:
+    static HGLOBAL WINAPI refuse(UINT, SIZE_T) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+
+    scoped_hook<lxsdk::ui::global_allocator> hook;
+};
