@@ -317,6 +317,13 @@ bool window::process_event(event_type type, std::uint64_t value) {
         if (usable(focused))
             fire(focused, type, value);
         break;
+    case event_type::capture_lost:
+        // Heard even by a disabled holder: a drag must end whatever the widget's state.
+        if (widget* const holder = mouse::get_captured_widget(); holder && holder->window == this) {
+            mouse::capture_lost();
+            fire(holder, event_type::capture_lost, 0);
+        }
+        break;
     default:
         break;
     }

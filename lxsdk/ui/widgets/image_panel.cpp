@@ -105,6 +105,7 @@ ImagePanel::ImagePanel() {
     bind_event(this, event_type::mouse_up, &ImagePanel::mouse_up, this);
     bind_event(this, event_type::resize, &ImagePanel::resize, this);
     bind_event(this, event_type::theme_changed, &ImagePanel::theme_changed, this);
+    bind_event(this, event_type::capture_lost, &ImagePanel::end_drag, this);
 }
 
 ImagePanel::~ImagePanel() {
@@ -180,6 +181,10 @@ void ImagePanel::mouse_up(event_info const& info) {
         return;
     if (mouse::get_captured_widget() == this)
         mouse::release_widget(*this);
+    end_drag();
+}
+
+void ImagePanel::end_drag() {
     dragging = false;
 }
 

@@ -158,6 +158,7 @@ void InputInsidePanel::on_create() {
     on(event_type::mouse_up, [this](event_info const& i) { mouse_up(i); });
     on(event_type::mouse_double_click, [this](event_info const&) { mouse_double_click(); });
     on(event_type::mouse_move, [this](event_info const&) { mouse_move(); });
+    on(event_type::capture_lost, [this](event_info const&) { selecting = false; });
     on(event_type::focus_out, [this](event_info const&) { focus_changed(false); });
     on(event_type::focus_in, [this](event_info const&) { focus_changed(true); });
     on(event_type::ime_composition, [this](event_info const& i) { ime_composition(i); });

@@ -78,6 +78,7 @@ void ScrollBar::on_create() {
     bind_event(this, event_type::mouse_move, &ScrollBar::mouse_move, this);
     bind_event(this, event_type::mouse_wheel, &ScrollBar::mouse_wheel, this);
     bind_event(this, event_type::resize, &ScrollBar::resize, this);
+    bind_event(this, event_type::capture_lost, &ScrollBar::stop_dragging, this);
     arrows.load_image(theme_images::scroll_arrows_png, theme_images::scroll_arrows_png_size, 1.0f);
     resize();
 }
@@ -88,9 +89,7 @@ void ScrollBar::set_scroll_panel(widget* panel) {
     if (panel && !panel->parent)
         throw std::invalid_argument("the scroll panel has no parent to scroll in");
     // The earlier panel stops reaching the bar: its moves must not drive this bar any more.
-    for (std::uint32_t id : panel_connections)
-        event_manager::instance().remove_event(id);
-    panel_connections.clear();
+    drop_panel();
     scroll_panel = panel;
     if (panel) {
         math::ivec4 area = panel->rect;
@@ -102,8 +101,22 @@ void ScrollBar::set_scroll_panel(widget* panel) {
             bind_event(panel, event_type::mouse_wheel, &ScrollBar::mouse_wheel, this),
             bind_event(panel->parent, event_type::resize, &ScrollBar::scroll_panel_parent_resize,
                        this),
+            // The panel may die first, before or after its viewport.
+            bind_event(panel, event_type::destroyed, &ScrollBar::panel_destroyed, this),
         };
     }
+    update_bar();
+}
+
+void ScrollBar::drop_panel() {
+    for (std::uint32_t id : panel_connections)
+        event_manager::instance().remove_event(id);
+    panel_connections.clear();
+    scroll_panel = nullptr;
+}
+
+void ScrollBar::panel_destroyed() {
+    drop_panel();
     update_bar();
 }
 

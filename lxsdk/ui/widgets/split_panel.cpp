@@ -106,6 +106,7 @@ void SplitPanel::on_create() {
     bind_event(this, event_type::mouse_move, &SplitPanel::mouse_move, this);
     bind_event(this, event_type::draw, &SplitPanel::draw, this);
     bind_event(this, event_type::theme_changed, &SplitPanel::theme_changed, this);
+    bind_event(this, event_type::capture_lost, &SplitPanel::end_drag, this);
 
     centre_bar();
     for (GenericPanel* pane : {&pane_a, &pane_b}) {
@@ -191,9 +192,13 @@ void SplitPanel::mouse_down(event_info const& info) {
 void SplitPanel::mouse_up(event_info const& info) {
     if (info.value != 0)
         return;
-    dragging = false;
     if (mouse::get_captured_widget() == this)
         mouse::release_widget(*this);
+    end_drag();
+}
+
+void SplitPanel::end_drag() {
+    dragging = false;
     update();
 }
 

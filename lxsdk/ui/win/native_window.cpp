@@ -270,13 +270,10 @@ LRESULT handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         w->process_event(event_type::mouse_leave, 0);
         return 0;
     case WM_CAPTURECHANGED:
-        // Another window took the capture, or the system cancelled it: the widget that held
-        // it must stop receiving the moves it no longer gets.
-        if (w) {
-            widget const* const captured = mouse::get_captured_widget();
-            if (captured && captured->window == w && reinterpret_cast<HWND>(lparam) != hwnd)
-                mouse::capture_lost();
-        }
+        // Another window took the capture, or the system cancelled it (Alt+Tab in a drag):
+        // the widget that held it gets no release and must end its drag now.
+        if (reinterpret_cast<HWND>(lparam) != hwnd)
+            route(event_type::capture_lost, 0);
         break;
     case WM_NCDESTROY:
         // Windows destroys owned windows with their owner; a handle that is gone must not be
