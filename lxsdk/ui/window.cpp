@@ -4,6 +4,7 @@
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/keyboard.h"
 #include "lxsdk/ui/mouse.h"
@@ -296,12 +297,13 @@ bool window::process_event(event_type type, std::uint64_t value) {
     case event_type::key_char:
         route_key_char(value);
         break;
-    case event_type::resize:
-        root.set_rect({0, 0, static_cast<int>(static_cast<std::uint32_t>(value)),
-                       static_cast<int>(static_cast<std::uint32_t>(value >> 32))});
+    case event_type::resize: {
+        math::_vec2<int> const size = unpack_xy(value);
+        root.set_rect({0, 0, size.x, size.y});
         if (*token)
             fire(this, event_type::resize, 0);
         break;
+    }
     case event_type::focus_in:
     case event_type::focus_out:
         if (usable(focused))

@@ -4,6 +4,7 @@
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/image_stream.h"
 #include "lxsdk/ui/window.h"
 
@@ -183,9 +184,7 @@ void CheckBox::focus_changed(bool) {
 }
 
 void CheckBox::theme_changed(event_info const& info) {
-    // The event carries the key's characters; keys are literals, so they end in a zero.
-    auto const* key = reinterpret_cast<char const*>(static_cast<std::uintptr_t>(info.value));
-    if (key && std::string_view(key) == image_key)
+    if (is_theme_key(info, image_key))
         image.unload();
     set_type(type, spacing);
     update();

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "lxsdk/filesystem/file_path.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/window.h"
 
@@ -41,11 +41,6 @@ axis_place place_axis(int panel, int drawn, int pan) {
 
 int offset_after_scaling(int offset, float factor) {
     return offset - static_cast<int>(static_cast<float>(offset) * factor + 0.5f);
-}
-
-std::uint64_t size_of(math::ivec4 const& r) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.w)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.h)) << 32;
 }
 
 } // namespace
@@ -189,13 +184,12 @@ void ImagePanel::end_drag() {
 }
 
 void ImagePanel::resize(event_info const& info) {
-    if (info.value != size_of(rect))
+    if (info.value != pack_xy(rect.w, rect.h))
         update_layout();
 }
 
 void ImagePanel::theme_changed(event_info const& info) {
-    auto const* const key = reinterpret_cast<char const*>(static_cast<std::uintptr_t>(info.value));
-    if (key && std::strcmp(key, "default_back_color") == 0)
+    if (is_theme_key(info, "default_back_color"))
         update();
 }
 

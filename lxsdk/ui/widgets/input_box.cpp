@@ -2,6 +2,7 @@
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/window.h"
 
 namespace lxsdk::ui {
@@ -53,8 +54,9 @@ void InputBox::draw() {
 }
 
 void InputBox::resize(event_info const& info) {
-    int const dw = rect.w - static_cast<int>(static_cast<std::uint32_t>(info.value));
-    int const dh = rect.h - static_cast<int>(static_cast<std::uint32_t>(info.value >> 32));
+    math::_vec2<int> const previous = unpack_xy(info.value);
+    int const dw = rect.w - previous.x;
+    int const dh = rect.h - previous.y;
     math::ivec4 const& m = margins.rect;
     margins.set_rect({m.x, m.y, m.w + dw, m.h + dh});
 }

@@ -9,6 +9,7 @@
 #include "lxsdk/ui/clipboard.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/keyboard.h"
 #include "lxsdk/ui/mouse.h"
@@ -62,23 +63,16 @@ constexpr int select_all = 5;
 constexpr unsigned separator = 6;
 } // namespace item
 
-bool is_high(wide_char u) {
-    return static_cast<char16_t>(u) >= 0xD800 && static_cast<char16_t>(u) <= 0xDBFF;
-}
-
-bool is_low(wide_char u) {
-    return static_cast<char16_t>(u) >= 0xDC00 && static_cast<char16_t>(u) <= 0xDFFF;
-}
-
 // The text without its unpaired surrogates.
 wide_string paired(wide_string const& s) {
     wide_string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (is_high(s[i]) && i + 1 < s.size() && is_low(s[i + 1])) {
+        if (utils::is_high_surrogate(s[i]) && i + 1 < s.size() &&
+            utils::is_low_surrogate(s[i + 1])) {
             out.push_back(s[i]);
             out.push_back(s[++i]);
-        } else if (!is_high(s[i]) && !is_low(s[i])) {
+        } else if (!utils::is_high_surrogate(s[i]) && !utils::is_low_surrogate(s[i])) {
             out.push_back(s[i]);
         }
     }
@@ -221,7 +215,7 @@ void InputInsidePanel::insert_text(wide_string s, bool composition, bool notify)
     std::uint64_t const room = max_length > kept ? max_length - kept : 0;
     if (room < s.size()) {
         auto keep = static_cast<std::size_t>(room);
-        if (keep > 0 && is_high(s[keep - 1]))
+        if (keep > 0 && utils::is_high_surrogate(s[keep - 1]))
             --keep;
         s.resize(keep);
         default_beep();
@@ -412,23 +406,26 @@ int InputInsidePanel::width_of(int begin, int end) {
 }
 
 int InputInsidePanel::unit_before(int index) const {
-    if (index >= 2 && index <= length() && is_low(text[static_cast<std::size_t>(index - 1)]) &&
-        is_high(text[static_cast<std::size_t>(index - 2)]))
+    if (index >= 2 && index <= length() &&
+        utils::is_low_surrogate(text[static_cast<std::size_t>(index - 1)]) &&
+        utils::is_high_surrogate(text[static_cast<std::size_t>(index - 2)]))
         return index - 2;
     return std::max(index - 1, 0);
 }
 
 int InputInsidePanel::unit_after(int index) const {
-    if (index >= 0 && index + 1 < length() && is_high(text[static_cast<std::size_t>(index)]) &&
-        is_low(text[static_cast<std::size_t>(index + 1)]))
+    if (index >= 0 && index + 1 < length() &&
+        utils::is_high_surrogate(text[static_cast<std::size_t>(index)]) &&
+        utils::is_low_surrogate(text[static_cast<std::size_t>(index + 1)]))
         return index + 2;
     return std::min(index + 1, length());
 }
 
 int InputInsidePanel::code_point_boundary(int index) const {
     index = std::clamp(index, 0, length());
-    if (index > 0 && index < length() && is_high(text[static_cast<std::size_t>(index - 1)]) &&
-        is_low(text[static_cast<std::size_t>(index)]))
+    if (index > 0 && index < length() &&
+        utils::is_high_surrogate(text[static_cast<std::size_t>(index - 1)]) &&
+        utils::is_low_surrogate(text[static_cast<std::size_t>(index)]))
         return index + 1;
     return index;
 }
@@ -508,8 +505,9 @@ void InputInsidePanel::blink() {
 void InputInsidePanel::parent_resize(event_info const& info) {
     if (!parent)
         return;
-    int const dw = parent->rect.w - static_cast<int>(static_cast<std::uint32_t>(info.value));
-    int const dh = parent->rect.h - static_cast<int>(static_cast<std::uint32_t>(info.value >> 32));
+    math::_vec2<int> const previous = unpack_xy(info.value);
+    int const dw = parent->rect.w - previous.x;
+    int const dh = parent->rect.h - previous.y;
     view.w += dw;
     view.h += dh;
     set_rect({rect.x, rect.y, rect.w + dw, rect.h + dh});
@@ -539,11 +537,11 @@ void InputInsidePanel::key_char(event_info const& info) {
             erase_text(unit_before(caret), caret - unit_before(caret), true);
     } else {
         wide_string inserted(1, typed);
-        if (is_high(typed)) {
+        if (utils::is_high_surrogate(typed)) {
             pending_high = typed;
             return;
         }
-        if (is_low(typed)) {
+        if (utils::is_low_surrogate(typed)) {
             if (!high)
                 return;
             inserted = {high, typed};

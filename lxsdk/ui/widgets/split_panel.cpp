@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/window.h"
 
@@ -18,11 +18,6 @@ constexpr int half_mark_length = 20;
 
 float ratio_at(int position, int length, int thickness) {
     return static_cast<float>(position + thickness / 2) / static_cast<float>(length);
-}
-
-math::_vec2<int> unpack_size(std::uint64_t value) {
-    return {static_cast<int>(static_cast<std::uint32_t>(value)),
-            static_cast<int>(static_cast<std::uint32_t>(value >> 32))};
 }
 
 } // namespace
@@ -161,7 +156,7 @@ void SplitPanel::update_layout() {
 }
 
 void SplitPanel::resize(event_info const& info) {
-    math::_vec2<int> const previous = unpack_size(info.value);
+    math::_vec2<int> const previous = unpack_xy(info.value);
     if (previous.x == rect.w && previous.y == rect.h)
         return;
     split_state const resized =
@@ -256,8 +251,7 @@ void SplitPanel::draw() {
 }
 
 void SplitPanel::theme_changed(event_info const& info) {
-    auto const* const key = reinterpret_cast<char const*>(static_cast<std::uintptr_t>(info.value));
-    if (key && std::strcmp(key, thickness_key) == 0) {
+    if (is_theme_key(info, thickness_key)) {
         centre_bar();
         set_ratio(ratio);
     }
