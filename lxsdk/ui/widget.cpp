@@ -220,6 +220,10 @@ void widget::focus() {
         window->set_focus(this, focus_cause::program);
 }
 
+ui::drawer* widget::get_drawer() const {
+    return window ? window->drawer.get() : nullptr;
+}
+
 bool widget::has_focus() const {
     return window && window->focused == this;
 }

@@ -80,7 +80,6 @@ private:
     void mouse_enter(bool entered);
     void focus_changed(bool in);
     void theme_changed(event_info const& info);
-    void set_caption_font();
 };
 
 } // namespace lxsdk::ui

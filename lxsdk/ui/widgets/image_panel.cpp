@@ -133,13 +133,13 @@ void ImagePanel::notify_view() {
 }
 
 void ImagePanel::draw() {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
-    d.set_brush_color(theme.get_theme_color("default_back_color"));
-    d.draw_rect({0, 0, rect.w, rect.h});
+    d->set_brush_color(theme.get_theme_color("default_back_color"));
+    d->draw_rect({0, 0, rect.w, rect.h});
     if (image.is_loaded())
-        d.draw_image(draw_rect, image, true);
+        d->draw_image(draw_rect, image, true);
 }
 
 void ImagePanel::mouse_wheel(event_info const& info) {

@@ -42,15 +42,15 @@ void InputBox::on_create() {
 }
 
 void InputBox::draw() {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    drawer& d = *window->drawer;
     math::ivec4 const area{0, 0, rect.w, rect.h};
-    d.set_brush_color(theme.get_theme_color("default_back_color"));
-    d.draw_rect(area);
-    d.set_pen_style(pen_style::solid);
-    d.set_pen_color(theme.get_theme_color("input_border_color"), 1.0f);
-    d.draw_rect_border(area);
+    d->set_brush_color(theme.get_theme_color("default_back_color"));
+    d->draw_rect(area);
+    d->set_pen_style(pen_style::solid);
+    d->set_pen_color(theme.get_theme_color("input_border_color"), 1.0f);
+    d->draw_rect_border(area);
 }
 
 void InputBox::resize(event_info const& info) {

@@ -14,6 +14,7 @@
 #include "lxsdk/ui/keyboard.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
+#include "lxsdk/ui/theme_font.h"
 #include "lxsdk/ui/window.h"
 
 namespace lxsdk::ui {
@@ -23,6 +24,8 @@ namespace {
 using utils::wide_char;
 using utils::wide_string;
 
+constexpr theme_font text_font{"input_font_name", "input_font_size", "input_font_weight",
+                               "input_font_style"};
 constexpr std::uint32_t blink_timer = 1;
 constexpr std::uint32_t blink_milliseconds = 500;
 constexpr std::uint64_t left_button = 0;
@@ -372,27 +375,25 @@ void InputInsidePanel::update_size() {
     update();
 }
 
-void InputInsidePanel::use_font() {
-    drawer& d = *window->drawer;
-    d.set_text_font(theme.get_theme_string("input_font_name"),
-                    theme.get_theme_float("input_font_size"),
-                    static_cast<font_weight>(theme.get_theme_int("input_font_weight")),
-                    static_cast<font_style>(theme.get_theme_int("input_font_style")));
+void InputInsidePanel::use_font(drawer& d) {
+    set_theme_font(d, theme, text_font);
     d.set_text_format(text_align::left, text_valign::center);
 }
 
 math::_vec2<int> InputInsidePanel::measure_text(utils::string_view value) {
-    if (!window || !window->drawer)
+    drawer* const d = get_drawer();
+    if (!d)
         return {};
-    use_font();
-    return window->drawer->calc_text_size(value, {0, 0});
+    use_font(*d);
+    return d->calc_text_size(value, {0, 0});
 }
 
 std::vector<float> InputInsidePanel::calc_positions(utils::string_view value) {
-    if (!window || !window->drawer)
+    drawer* const d = get_drawer();
+    if (!d)
         return {};
-    use_font();
-    return window->drawer->calc_char_positions(value);
+    use_font(*d);
+    return d->calc_char_positions(value);
 }
 
 int InputInsidePanel::width_of(int begin, int end) {
@@ -454,44 +455,44 @@ int InputInsidePanel::hit_test() {
 }
 
 void InputInsidePanel::draw() {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    drawer& d = *window->drawer;
     math::vec4 const back = theme.get_theme_color("default_back_color");
     math::vec4 const inverse{1 - back.r, 1 - back.g, 1 - back.b, 1};
     bool const composing = composition_length != 0;
 
     if (show_selection && selection != 0) {
         int const e = width_of(0, caret + selection);
-        d.set_brush_color(theme.get_theme_color("input_selection_color"));
-        d.draw_rect({std::min(e, caret_x), 0, std::abs(e - caret_x), rect.h});
+        d->set_brush_color(theme.get_theme_color("input_selection_color"));
+        d->draw_rect({std::min(e, caret_x), 0, std::abs(e - caret_x), rect.h});
     }
-    d.set_pen_style(pen_style::solid);
-    d.set_pen_color(inverse, 1.0f);
+    d->set_pen_style(pen_style::solid);
+    d->set_pen_color(inverse, 1.0f);
     if (caret_on && selection == 0 && !(composing && ime_mode == 2) && active)
-        d.draw_line({caret_x, 0}, {caret_x, rect.h});
+        d->draw_line({caret_x, 0}, {caret_x, rect.h});
     if (composing) {
         math::ivec4 const& c = composition_rect;
         if (ime_mode == 1) {
-            d.draw_line({c.x, c.y + c.h}, {c.x + c.w, c.y + c.h});
+            d->draw_line({c.x, c.y + c.h}, {c.x + c.w, c.y + c.h});
         } else if (ime_mode == 2) {
-            d.set_brush_color(theme.get_theme_color(caret_on ? "input_ime_cursor_color"
-                                                             : "input_ime_block_color"));
-            d.draw_rect(c);
+            d->set_brush_color(theme.get_theme_color(caret_on ? "input_ime_cursor_color"
+                                                              : "input_ime_block_color"));
+            d->draw_rect(c);
         }
     }
 
-    use_font();
+    use_font(*d);
     math::ivec4 const area{0, 0, rect.w, rect.h};
     wide_string const& visible_text = display_text();
     if (!visible_text.empty()) {
-        d.set_text_color(theme.get_theme_color(is_usable() ? "input_font_color"
-                                                           : "input_font_default_text_color"));
-        d.draw_text(area, utf8(visible_text));
+        d->set_text_color(theme.get_theme_color(is_usable() ? "input_font_color"
+                                                            : "input_font_default_text_color"));
+        d->draw_text(area, utf8(visible_text));
     } else if (keep_default_text || !caret_on) {
         // The placeholder shows in the caret's off phase, so an unfocused box always shows it.
-        d.set_text_color(theme.get_theme_color("input_font_default_text_color"));
-        d.draw_text(area, utf8(default_text));
+        d->set_text_color(theme.get_theme_color("input_font_default_text_color"));
+        d->draw_text(area, utf8(default_text));
     }
 }
 

@@ -280,51 +280,51 @@ void ScrollBar::draw() {
 }
 
 void ScrollBar::draw_background(math::ivec4 const& area) {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
-    d.set_brush_color(theme.get_theme_color("scroll_back_color"));
-    d.draw_rect({0, 0, area.w, area.h});
+    d->set_brush_color(theme.get_theme_color("scroll_back_color"));
+    d->draw_rect({0, 0, area.w, area.h});
 }
 
 void ScrollBar::draw_bar(math::ivec4 const& area) {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
-    d.set_brush_color(theme.get_theme_color("scroll_bar_back_color"));
-    d.draw_rect(area);
-    d.set_pen_color(theme.get_theme_color("scroll_bar_line_color"), 1.0f);
+    d->set_brush_color(theme.get_theme_color("scroll_bar_back_color"));
+    d->draw_rect(area);
+    d->set_pen_color(theme.get_theme_color("scroll_bar_line_color"), 1.0f);
     for (int offset : {-grip_gap, 0, grip_gap}) {
         if (vertical()) {
             int const y = area.y + area.h / 2 + offset;
-            d.draw_line({grip_inset, y}, {area.w - grip_inset, y});
+            d->draw_line({grip_inset, y}, {area.w - grip_inset, y});
         } else {
             int const x = area.x + area.w / 2 + offset;
-            d.draw_line({x, grip_inset}, {x, area.h - grip_inset});
+            d->draw_line({x, grip_inset}, {x, area.h - grip_inset});
         }
     }
 }
 
 void ScrollBar::draw_buttons(math::ivec4 const& area, bool first, bitmap& arrow_image) {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
-    d.set_brush_color(theme.get_theme_color("scroll_button_back_color"));
-    d.draw_rect(area);
-    d.set_pen_color(theme.get_theme_color("scroll_button_line_color"), 1.0f);
-    d.set_pen_style(pen_style::solid);
+    d->set_brush_color(theme.get_theme_color("scroll_button_back_color"));
+    d->draw_rect(area);
+    d->set_pen_color(theme.get_theme_color("scroll_button_line_color"), 1.0f);
+    d->set_pen_style(pen_style::solid);
     if (vertical())
-        d.draw_line({area.x, area.y}, {area.x + area.w, area.y});
+        d->draw_line({area.x, area.y}, {area.x + area.w, area.y});
     else
-        d.draw_line({area.x, area.y}, {area.x, area.y + area.h});
+        d->draw_line({area.x, area.y}, {area.x, area.y + area.h});
     if (!arrow_image.is_loaded())
         return;
     if (vertical())
-        d.draw_image({area.x + area.w / 2 - arrow_half, area.y + area.h / 2 - arrow_half / 2},
-                     arrow_image, {0, first ? 0 : arrow_half, arrow_size, arrow_half});
+        d->draw_image({area.x + area.w / 2 - arrow_half, area.y + area.h / 2 - arrow_half / 2},
+                      arrow_image, {0, first ? 0 : arrow_half, arrow_size, arrow_half});
     else
-        d.draw_image({area.x + area.h / 2 - arrow_half / 2, area.y + area.w / 2 - arrow_half},
-                     arrow_image, {first ? 0 : arrow_half, 0, arrow_half, arrow_size});
+        d->draw_image({area.x + area.h / 2 - arrow_half / 2, area.y + area.w / 2 - arrow_half},
+                      arrow_image, {first ? 0 : arrow_half, 0, arrow_half, arrow_size});
 }
 
 } // namespace lxsdk::ui

@@ -218,35 +218,35 @@ void SplitPanel::mouse_move() {
 }
 
 void SplitPanel::draw() {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
-    d.set_brush_color(theme.get_theme_color("default_back_color"));
-    d.draw_rect({0, 0, rect.w, rect.h});
-    d.set_brush_color(theme.get_theme_color("splitpanel_back_color"));
-    d.draw_rect(split_rect);
+    d->set_brush_color(theme.get_theme_color("default_back_color"));
+    d->draw_rect({0, 0, rect.w, rect.h});
+    d->set_brush_color(theme.get_theme_color("splitpanel_back_color"));
+    d->draw_rect(split_rect);
 
     int const t = thickness();
     math::vec4 mark = theme.get_theme_color("splitpanel_mark_color");
     if (hovered)
         mark.a = 1.0f;
-    d.set_pen_style(pen_style::solid);
-    d.set_pen_color(mark, 1.0f);
+    d->set_pen_style(pen_style::solid);
+    d->set_pen_color(mark, 1.0f);
     math::ivec4 const& bar = split_rect;
     if (along_x())
-        d.draw_line({bar.x + t / 2, rect.h / 2 - half_mark_length},
-                    {bar.x + t / 2, rect.h / 2 + half_mark_length});
+        d->draw_line({bar.x + t / 2, rect.h / 2 - half_mark_length},
+                     {bar.x + t / 2, rect.h / 2 + half_mark_length});
     else
-        d.draw_line({rect.w / 2 - half_mark_length, bar.y + t / 2},
-                    {rect.w / 2 + half_mark_length, bar.y + t / 2});
+        d->draw_line({rect.w / 2 - half_mark_length, bar.y + t / 2},
+                     {rect.w / 2 + half_mark_length, bar.y + t / 2});
 
-    d.set_pen_color(theme.get_theme_color("splitpanel_border_color"), 1.0f);
+    d->set_pen_color(theme.get_theme_color("splitpanel_border_color"), 1.0f);
     if (along_x()) {
-        d.draw_line({bar.x, 0}, {bar.x, rect.h});
-        d.draw_line({bar.x + bar.w - 1, 0}, {bar.x + bar.w - 1, rect.h});
+        d->draw_line({bar.x, 0}, {bar.x, rect.h});
+        d->draw_line({bar.x + bar.w - 1, 0}, {bar.x + bar.w - 1, rect.h});
     } else {
-        d.draw_line({0, bar.y}, {rect.w, bar.y});
-        d.draw_line({0, bar.y + bar.h - 1}, {rect.w, bar.y + bar.h - 1});
+        d->draw_line({0, bar.y}, {rect.w, bar.y});
+        d->draw_line({0, bar.y + bar.h - 1}, {rect.w, bar.y + bar.h - 1});
     }
 }
 
