@@ -6,6 +6,7 @@
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/image_stream.h"
+#include "lxsdk/ui/state_border.h"
 #include "lxsdk/ui/theme_font.h"
 #include "lxsdk/ui/window.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::uint64_t space_key = 32;
 constexpr std::string_view image_key = "checkbox_image";
+constexpr state_border box_border{"checkbox_border_color_normal", "checkbox_border_color_hover",
+                                  "checkbox_border_color_focus"};
 constexpr theme_font caption_font{"checkbox_font_name", "checkbox_font_size",
                                   "checkbox_font_weight", "checkbox_font_style"};
 constexpr float enabled_text_alpha = 1.0f;
@@ -201,16 +204,8 @@ void CheckBox::draw() {
                       {0, frame * frame_size.y, frame_size.x, frame_size.y});
     }
 
-    d->set_pen_style(pen_style::solid);
-    d->set_pen_color(theme.get_theme_color(hovered ? "checkbox_border_color_hover"
-                                                   : "checkbox_border_color_normal"),
-                     theme.get_theme_float("checkbox_border_width"));
-    d->draw_rect_border(box_rect);
-    if (has_focus() && !hovered) {
-        d->set_pen_style(pen_style::dotted);
-        d->set_pen_color(theme.get_theme_color("checkbox_border_color_focus"), 1.0f);
-        d->draw_rect_border(box_rect);
-    }
+    draw_state_border(*d, theme, box_border, box_rect,
+                      theme.get_theme_float("checkbox_border_width"), hovered, has_focus());
 
     math::vec4 text_colour = theme.get_theme_color("checkbox_font_color");
     text_colour.a = is_usable() ? enabled_text_alpha : disabled_text_alpha;

@@ -7,6 +7,7 @@
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/image_stream.h"
+#include "lxsdk/ui/state_border.h"
 #include "lxsdk/ui/theme_font.h"
 #include "lxsdk/ui/window.h"
 
@@ -19,6 +20,8 @@ constexpr std::uint64_t space_key = 32;
 constexpr std::uint64_t up_key = 38;
 constexpr std::uint64_t down_key = 40;
 constexpr double button_width_per_height = 1.2;
+constexpr state_border border{"dropdown_border_color_normal", "dropdown_border_color_hover",
+                              "dropdown_border_color_focus"};
 constexpr theme_font text_font{"dropdown_font_name", "dropdown_font_size", "dropdown_font_weight",
                                "dropdown_font_style"};
 
@@ -219,16 +222,7 @@ void DropDownBox::draw() {
     }
 
     math::ivec4 const area{0, 0, rect.w, rect.h};
-    d->set_pen_style(pen_style::solid);
-    d->set_pen_color(theme.get_theme_color(hovered ? "dropdown_border_color_hover"
-                                                   : "dropdown_border_color_normal"),
-                     1.0f);
-    d->draw_rect_border(area);
-    if (has_focus() && !hovered) {
-        d->set_pen_style(pen_style::dotted);
-        d->set_pen_color(theme.get_theme_color("dropdown_border_color_focus"), 1.0f);
-        d->draw_rect_border(area);
-    }
+    draw_state_border(*d, theme, border, area, 1.0f, hovered, has_focus());
 
     d->set_text_color(theme.get_theme_color("dropdown_font_color"));
     set_theme_font(*d, theme, text_font);
