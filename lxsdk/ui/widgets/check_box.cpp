@@ -115,6 +115,8 @@ void CheckBox::set_pointer(bool* value) {
 }
 
 void CheckBox::set_selected(bool value) {
+    if (value == state && (!pointer || *pointer == value))
+        return;
     state = value;
     if (pointer)
         *pointer = value;
@@ -122,9 +124,11 @@ void CheckBox::set_selected(bool value) {
 }
 
 void CheckBox::set_text(utils::string_view text) {
+    if (text == utils::string_view(caption))
+        return;
     caption = text.to_string();
+    // Re-measures and repaints.
     set_type(type, spacing);
-    update();
 }
 
 void CheckBox::set_type(check_box_type layout, int gap) {
@@ -151,8 +155,8 @@ void CheckBox::load_bmp() {
         return;
     if (!image.load_image(stream.data, stream.size, stream.scale))
         return;
-    math::_vec2<int> const size = image.get_size();
-    frame_size = {size.x, size.y / static_cast<int>(stream.frame_count())};
+    strip = image_strip::of(image.get_size(), stream);
+    frame_size = strip.frame_size;
 }
 
 void CheckBox::toggle() {
@@ -198,10 +202,8 @@ void CheckBox::draw() {
     d->draw_rect({0, 0, rect.w, rect.h});
 
     if (image.is_loaded()) {
-        std::uint32_t const frames = theme.get_theme_image(image_key).frame_count();
-        int const frame = static_cast<int>(check_box_frame(hovered, state, is_usable(), frames));
         d->draw_image({box_rect.x, box_rect.y}, image,
-                      {0, frame * frame_size.y, frame_size.x, frame_size.y});
+                      strip.frame(check_box_frame(hovered, state, is_usable(), strip.frames)));
     }
 
     draw_state_border(*d, theme, box_border, box_rect,

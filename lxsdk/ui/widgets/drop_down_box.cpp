@@ -207,18 +207,15 @@ void DropDownBox::draw() {
         d->draw_rect(button_part);
     }
 
-    image_stream const stream = theme.get_theme_image("dropdown_button_image");
-    if (stream.size != 0) {
-        if (!arrow.is_loaded())
-            arrow.load_image(stream.data, stream.size, stream.scale);
-        if (arrow.is_loaded()) {
-            math::_vec2<int> const size = arrow.get_size();
-            auto const frames = static_cast<int>(stream.frame_count());
-            int const frame_h = size.y / frames;
-            int const offset = hovered && frames >= 2 ? frame_h : 0;
-            d->draw_image({rect.w - button + (button - size.x) / 2, (rect.h - frame_h) / 2}, arrow,
-                          {0, offset, size.x, frame_h});
-        }
+    if (!arrow.is_loaded()) {
+        image_stream const stream = theme.get_theme_image("dropdown_button_image");
+        if (stream.size != 0 && arrow.load_image(stream.data, stream.size, stream.scale))
+            arrow_strip = image_strip::of(arrow.get_size(), stream);
+    }
+    if (arrow.is_loaded()) {
+        math::_vec2<int> const frame = arrow_strip.frame_size;
+        d->draw_image({rect.w - button + (button - frame.x) / 2, (rect.h - frame.y) / 2}, arrow,
+                      arrow_strip.frame(hovered && arrow_strip.frames >= 2 ? 1 : 0));
     }
 
     math::ivec4 const area{0, 0, rect.w, rect.h};

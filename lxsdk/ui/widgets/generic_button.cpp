@@ -60,6 +60,8 @@ GenericButton::GenericButton(bool toggle_mode) : toggle(toggle_mode) {
 GenericButton::~GenericButton() = default;
 
 void GenericButton::set_text(utils::string_view text) {
+    if (text == utils::string_view(caption))
+        return;
     caption = text.to_string();
     update();
 }
@@ -124,18 +126,18 @@ void GenericButton::draw() {
                                                        : "button_color_normal"));
     d->draw_rect(area);
 
-    image_stream const stream = theme.get_theme_image(image_key);
-    if (stream.size != 0) {
+    if (!image.is_loaded()) {
+        image_stream const stream = theme.get_theme_image(image_key);
         // Placed once per load: a later resize leaves the image where it was.
-        if (!image.is_loaded() && image.load_image(stream.data, stream.size, stream.scale))
-            image_rect = button_image_rect(image.get_size(), stream.frames, {rect.w, rect.h});
-        if (image.is_loaded()) {
-            int const frame = static_cast<int>(
-                button_frame(hovered, state, is_usable(), pressed, stream.frame_count()));
-            d->draw_image({image_rect.x, image_rect.y}, image,
-                          {0, frame * image_rect.h, image_rect.w, image_rect.h});
+        if (stream.size != 0 && image.load_image(stream.data, stream.size, stream.scale)) {
+            strip = image_strip::of(image.get_size(), stream);
+            image_rect = button_image_rect(image.get_size(), strip.frames, {rect.w, rect.h});
         }
     }
+    if (image.is_loaded())
+        d->draw_image(
+            {image_rect.x, image_rect.y}, image,
+            strip.frame(button_frame(hovered, state, is_usable(), pressed, strip.frames)));
 
     math::vec4 text_colour = theme.get_theme_color("button_font_color");
     d->set_pen_style(pen_style::solid);
