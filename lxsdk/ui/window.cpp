@@ -24,10 +24,6 @@ bool fire(event_object* target, event_type type, std::uint64_t value) {
     return event_manager::instance().fire_event(target, type, value);
 }
 
-bool contains_inclusive(math::ivec4 const& area, math::_vec2<int> p) {
-    return area.x <= p.x && p.x <= area.x + area.w && area.y <= p.y && p.y <= area.y + area.h;
-}
-
 } // namespace
 
 window::window() : native_window(std::make_unique<ui::native_window>()) {
@@ -494,9 +490,9 @@ void window::process_tooltip_timer() {
     } else if (hovered) {
         if (auto const entries = tooltip_map.find(hovered); entries != tooltip_map.end()) {
             math::_vec2<int> const p = mouse::get_position(hovered);
-            auto const entry =
-                std::find_if(entries->second.begin(), entries->second.end(),
-                             [p](tooltip_entry const& e) { return contains_inclusive(e.area, p); });
+            auto const entry = std::find_if(
+                entries->second.begin(), entries->second.end(),
+                [p](tooltip_entry const& e) { return math::contains_inclusive(e.area, p); });
             if (entry == entries->second.end()) {
                 tooltip_time = 0;
                 hide_tooltip();

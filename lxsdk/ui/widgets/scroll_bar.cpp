@@ -216,19 +216,15 @@ void ScrollBar::mouse_down(event_info const& info) {
     if (info.value != left_button)
         return;
     math::_vec2<int> const p = mouse::get_position(this);
-    bool const on_thumb = bar_rect.x <= p.x && p.x <= bar_rect.x + bar_rect.w &&
-                          bar_rect.y <= p.y && p.y <= bar_rect.y + bar_rect.h;
-    if (on_thumb) {
+    if (math::contains_inclusive(bar_rect, p)) {
         int const travel = static_cast<int>(static_cast<float>(position) * ratio);
         drag_offset = {p.x - travel, p.y - travel};
         dragging = true;
         mouse::capture_widget(*this);
         return;
     }
-    auto const inside = [p](math::ivec4 const& r) {
-        return r.x <= p.x && p.x <= r.x + r.w && r.y <= p.y && p.y <= r.y + r.h;
-    };
-    if (has_buttons && (inside(first_button) || inside(second_button)))
+    if (has_buttons &&
+        (math::contains_inclusive(first_button, p) || math::contains_inclusive(second_button, p)))
         return;
     int const c = along(p);
     int const start = vertical() ? bar_rect.y : bar_rect.x;
@@ -256,12 +252,9 @@ void ScrollBar::mouse_up(event_info const& info) {
     if (!scroll_panel || !has_buttons)
         return;
     math::_vec2<int> const p = mouse::get_position(this);
-    auto const inside = [p](math::ivec4 const& r) {
-        return r.x <= p.x && p.x <= r.x + r.w && r.y <= p.y && p.y <= r.y + r.h;
-    };
-    if (inside(first_button))
+    if (math::contains_inclusive(first_button, p))
         scroll(step, true);
-    else if (inside(second_button))
+    else if (math::contains_inclusive(second_button, p))
         scroll(-step, true);
 }
 
