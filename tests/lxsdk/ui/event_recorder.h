@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 
 // Listens on event objects and writes "<label>:<type>/<value>" for each event it hears, so a
 // test can compare what was fired, on which object and in which order, with one list.
@@ -40,6 +41,5 @@ inline std::string entry(std::string const& label, lxsdk::ui::event_type type,
 }
 
 inline std::uint64_t packed(int low, int high) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(low)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32;
+    return lxsdk::ui::pack_xy(low, high);
 }
