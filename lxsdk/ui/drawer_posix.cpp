@@ -21,8 +21,8 @@ std::vector<int> units_per_code_point(utils::string_view text) {
     utils::wide_string const wide = utils::to_wstring(text);
     std::vector<int> result;
     for (std::size_t i = 0; i < wide.size(); ++i) {
-        bool const pair = i + 1 < wide.size() && wide[i] >= 0xD800 && wide[i] < 0xDC00 &&
-                          wide[i + 1] >= 0xDC00 && wide[i + 1] < 0xE000;
+        bool const pair = i + 1 < wide.size() && utils::is_high_surrogate(wide[i]) &&
+                          utils::is_low_surrogate(wide[i + 1]);
         result.push_back(pair ? 2 : 1);
         if (pair)
             ++i;

@@ -39,6 +39,13 @@ enum class event_type : std::uint32_t {
     ime_composition = 30,
     theme_changed = 31,
     application = 32,
+    // The platform took the mouse capture away from the widget that held it (another window
+    // captured, the system cancelled it): whatever that widget was dragging ends here.
+    capture_lost = 33,
+    // The object is going away. Only handlers that others registered on it hear this (its
+    // own are gone first), and by then it is no longer whole: compare its address, nothing
+    // more.
+    destroyed = 34,
 };
 
 // What a handler receives. The meaning of `value` depends on the type: a button, a key

@@ -58,6 +58,9 @@ void event_manager::remove_events(event_object* object) {
             remove_event(id);
         owner_map.erase(owned);
     }
+    // Those who registered on the object hear it go, so they can let go of it; its own
+    // handlers are gone already and cannot run in a half-destroyed object.
+    fire_event(object, event_type::destroyed, 0);
     if (auto const table = handler_map.find(object); table != handler_map.end()) {
         // Handlers that other owners registered on this object die with its table; their
         // records go too, so the ids left in those owners' vectors resolve to nothing even

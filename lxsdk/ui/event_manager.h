@@ -26,7 +26,8 @@ public:
     std::uint32_t add_event(event_object* object, void const* owner, event_type type,
                             event_handler handler);
     void remove_event(std::uint32_t id);
-    // Everything the object registered anywhere, and everything anyone registered on it.
+    // Everything the object registered anywhere, and everything anyone registered on it;
+    // in between, `destroyed` is fired on it for the handlers of others.
     void remove_events(event_object* object);
 
     // Calls the pair's handlers in registration order. Answers whether the pair has a

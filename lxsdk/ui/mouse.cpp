@@ -36,6 +36,10 @@ void set_cursor(cursor shape) {
 }
 
 void capture_widget(widget& target) {
+    // The platform tells only the window that loses the capture, and not at all when the
+    // same window keeps it for another of its widgets: the holder is told here.
+    if (capturedWidget && capturedWidget != &target && capturedWidget->window)
+        capturedWidget->window->process_event(event_type::capture_lost, 0);
     capturedWidget = &target;
     if (target.window)
         target.window->capture_mouse();

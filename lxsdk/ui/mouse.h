@@ -31,14 +31,14 @@ math::_vec2<int> get_position(widget const* relative_to);
 void set_cursor(cursor shape);
 
 // While a widget holds the capture its window routes moves and button releases to it, even
-// from outside the window.
+// from outside the window. A widget that held it before gets capture_lost.
 void capture_widget(widget& target);
 // Releases only when `target` holds the capture (an assertion in checked builds).
 void release_widget(widget& target);
 widget* get_captured_widget();
 
-// The platform took the capture away (another window captured, or the system cancelled it):
-// the captured widget is forgotten without touching the platform capture.
+// The captured widget is forgotten without touching the platform capture. The window calls
+// it when the platform took the capture away, before telling the widget (capture_lost).
 void capture_lost();
 
 // Device pixels to 96-dpi units, truncating toward zero as the platform's integer division.

@@ -1,6 +1,7 @@
 #include "lxsdk/ui/native_window.h"
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -61,9 +62,13 @@ void native_window::process_timer_event(std::uint32_t id) {
     if (found == timers.end())
         return;
     timer_event const entry = found->second;
+    std::weak_ptr<void const> const watch = lifetime;
     event_manager::instance().fire_event(entry.widget, event_type::timer, entry.key);
-    // The handler may have removed this timer or destroyed the widget (which removes all of
-    // its timers), so the entry is looked up again by its id rather than reused.
+    // The handler may have destroyed the whole window, timers and all.
+    if (watch.expired())
+        return;
+    // It may have removed this timer or destroyed the widget (which removes all of its
+    // timers), so the entry is looked up again by its id rather than reused.
     if (entry.once) {
         if (auto const still = timers.find(id); still != timers.end()) {
             stop_platform_timer(id);

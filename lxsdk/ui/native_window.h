@@ -128,6 +128,8 @@ private:
     void start_platform_timer(std::uint32_t id, std::uint32_t ms);
     void stop_platform_timer(std::uint32_t id);
 
+    // Expires with this object: a handler called from here may destroy the window.
+    std::shared_ptr<void const> const lifetime = std::make_shared<char>();
     bool* loop_alive = nullptr; // set while a modal loop of this window runs
 };
 

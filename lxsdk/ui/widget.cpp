@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/window.h"
@@ -11,11 +12,6 @@
 namespace lxsdk::ui {
 
 namespace {
-
-std::uint64_t pack(int low, int high) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(low)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32;
-}
 
 void fire(widget* target, event_type type, std::uint64_t value) {
     event_manager::instance().fire_event(target, type, value);
@@ -161,7 +157,7 @@ void widget::set_rect(math::ivec4 const& area) {
     // Handlers may create or destroy children, so each step walks a copy and skips the
     // children that have left in the meantime.
     if (old.w != rect.w || old.h != rect.h) {
-        std::uint64_t const old_size = pack(old.w, old.h);
+        std::uint64_t const old_size = pack_xy(old.w, old.h);
         fire(this, event_type::resize, old_size);
         for (widget* child : std::vector<widget*>(children)) {
             if (!has_child(child))
@@ -172,7 +168,7 @@ void widget::set_rect(math::ivec4 const& area) {
         }
     }
     if (old.x != rect.x || old.y != rect.y) {
-        std::uint64_t const old_position = pack(old.x, old.y);
+        std::uint64_t const old_position = pack_xy(old.x, old.y);
         fire(this, event_type::move, old_position);
         for (widget* child : std::vector<widget*>(children)) {
             if (has_child(child))
@@ -222,6 +218,10 @@ void widget::set_name(utils::string_view text) {
 void widget::focus() {
     if (window)
         window->set_focus(this, focus_cause::program);
+}
+
+ui::drawer* widget::get_drawer() const {
+    return window ? window->drawer.get() : nullptr;
 }
 
 bool widget::has_focus() const {

@@ -13,6 +13,7 @@
 
 namespace lxsdk::ui {
 
+class drawer;
 class window;
 
 // One edge kept at a fixed distance from the same edge of the parent.
@@ -65,6 +66,10 @@ public:
 
     void focus();
     bool has_focus() const;
+
+    // The window's drawer, through which the widget paints and measures text; null while
+    // the widget has no window or the window has no drawer yet.
+    ui::drawer* get_drawer() const;
 
     // A (widget, key) pair that already has a timer keeps its first one.
     void add_timer(std::uint32_t key, std::uint32_t milliseconds, bool once);

@@ -4,6 +4,7 @@
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/keyboard.h"
 #include "lxsdk/ui/mouse.h"
@@ -21,10 +22,6 @@ constexpr math::_vec2<int> tooltip_cursor_offset{5, 20};
 
 bool fire(event_object* target, event_type type, std::uint64_t value) {
     return event_manager::instance().fire_event(target, type, value);
-}
-
-bool contains_inclusive(math::ivec4 const& area, math::_vec2<int> p) {
-    return area.x <= p.x && p.x <= area.x + area.w && area.y <= p.y && p.y <= area.y + area.h;
 }
 
 } // namespace
@@ -296,12 +293,13 @@ bool window::process_event(event_type type, std::uint64_t value) {
     case event_type::key_char:
         route_key_char(value);
         break;
-    case event_type::resize:
-        root.set_rect({0, 0, static_cast<int>(static_cast<std::uint32_t>(value)),
-                       static_cast<int>(static_cast<std::uint32_t>(value >> 32))});
+    case event_type::resize: {
+        math::_vec2<int> const size = unpack_xy(value);
+        root.set_rect({0, 0, size.x, size.y});
         if (*token)
             fire(this, event_type::resize, 0);
         break;
+    }
     case event_type::focus_in:
     case event_type::focus_out:
         if (usable(focused))
@@ -316,6 +314,13 @@ bool window::process_event(event_type type, std::uint64_t value) {
     case event_type::ime_composition:
         if (usable(focused))
             fire(focused, type, value);
+        break;
+    case event_type::capture_lost:
+        // Heard even by a disabled holder: a drag must end whatever the widget's state.
+        if (widget* const holder = mouse::get_captured_widget(); holder && holder->window == this) {
+            mouse::capture_lost();
+            fire(holder, event_type::capture_lost, 0);
+        }
         break;
     default:
         break;
@@ -485,9 +490,9 @@ void window::process_tooltip_timer() {
     } else if (hovered) {
         if (auto const entries = tooltip_map.find(hovered); entries != tooltip_map.end()) {
             math::_vec2<int> const p = mouse::get_position(hovered);
-            auto const entry =
-                std::find_if(entries->second.begin(), entries->second.end(),
-                             [p](tooltip_entry const& e) { return contains_inclusive(e.area, p); });
+            auto const entry = std::find_if(
+                entries->second.begin(), entries->second.end(),
+                [p](tooltip_entry const& e) { return math::contains_inclusive(e.area, p); });
             if (entry == entries->second.end()) {
                 tooltip_time = 0;
                 hide_tooltip();

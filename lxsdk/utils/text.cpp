@@ -46,7 +46,7 @@ char32_t decode_one(unsigned char const* text, std::size_t size, std::size_t& i)
             return malformed;
         value = (value << 6) | (text[i + k] & 0x3Fu);
     }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    if (value < minimum || value > 0x10FFFF || is_surrogate(value))
         return malformed;
     i += length;
     return value;
@@ -110,10 +110,10 @@ std::string encode(wide_string const& text, bool lenient) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t const unit = static_cast<char16_t>(text[i]);
         char32_t const low = i + 1 < text.size() ? static_cast<char16_t>(text[i + 1]) : 0;
-        if (unit >= 0xD800 && unit <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+        if (is_high_surrogate(unit) && is_low_surrogate(low)) {
             append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
             ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+        } else if (is_surrogate(unit)) {
             if (!lenient)
                 bad_conversion();
             append_utf8(out, replacement);

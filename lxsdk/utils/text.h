@@ -17,6 +17,19 @@ using wide_char = char16_t;
 #endif
 using wide_string = std::basic_string<wide_char>;
 
+// UTF-16 surrogates: a high unit followed by a low one encode one code point above U+FFFF;
+// either one anywhere else is unpaired. Also true of the code points in the same range,
+// which no text may hold.
+constexpr bool is_high_surrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool is_low_surrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+constexpr bool is_surrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
 // UTF-8 to UTF-16. Every byte of the string counts, zero bytes included. Malformed input
 // (overlong forms, encoded surrogates, truncated sequences, values above U+10FFFF) throws
 // std::range_error("bad conversion").

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 
 // The name of an event type as the toolkit spells it, so that a failed comparison of two logs
 // reads "box:value_changed/1" rather than "box:26/1".
@@ -45,6 +46,8 @@ inline std::string event_name(lxsdk::ui::event_type type) {
         LX_EVENT_NAME(ime_composition)
         LX_EVENT_NAME(theme_changed)
         LX_EVENT_NAME(application)
+        LX_EVENT_NAME(capture_lost)
+        LX_EVENT_NAME(destroyed)
 #undef LX_EVENT_NAME
     }
     return "event " + std::to_string(static_cast<unsigned>(type));
@@ -82,6 +85,5 @@ public:
 };
 
 inline std::uint64_t packed(int low, int high) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(low)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32;
+    return lxsdk::ui::pack_xy(low, high);
 }

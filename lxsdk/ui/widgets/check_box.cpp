@@ -4,7 +4,10 @@
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/image_stream.h"
+#include "lxsdk/ui/state_border.h"
+#include "lxsdk/ui/theme_font.h"
 #include "lxsdk/ui/window.h"
 
 namespace lxsdk::ui {
@@ -13,6 +16,10 @@ namespace {
 
 constexpr std::uint64_t space_key = 32;
 constexpr std::string_view image_key = "checkbox_image";
+constexpr state_border box_border{"checkbox_border_color_normal", "checkbox_border_color_hover",
+                                  "checkbox_border_color_focus"};
+constexpr theme_font caption_font{"checkbox_font_name", "checkbox_font_size",
+                                  "checkbox_font_weight", "checkbox_font_style"};
 constexpr float enabled_text_alpha = 1.0f;
 constexpr float disabled_text_alpha = 0.5f;
 
@@ -108,6 +115,8 @@ void CheckBox::set_pointer(bool* value) {
 }
 
 void CheckBox::set_selected(bool value) {
+    if (value == state && (!pointer || *pointer == value))
+        return;
     state = value;
     if (pointer)
         *pointer = value;
@@ -115,28 +124,23 @@ void CheckBox::set_selected(bool value) {
 }
 
 void CheckBox::set_text(utils::string_view text) {
+    if (text == utils::string_view(caption))
+        return;
     caption = text.to_string();
+    // Re-measures and repaints.
     set_type(type, spacing);
-    update();
-}
-
-void CheckBox::set_caption_font() {
-    ui::drawer& d = *window->drawer;
-    d.set_text_font(theme.get_theme_string("checkbox_font_name"),
-                    theme.get_theme_float("checkbox_font_size"),
-                    static_cast<font_weight>(theme.get_theme_int("checkbox_font_weight")),
-                    static_cast<font_style>(theme.get_theme_int("checkbox_font_style")));
 }
 
 void CheckBox::set_type(check_box_type layout, int gap) {
     spacing = gap;
     type = layout;
     // Measuring needs the window's drawer; create measures again.
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    set_caption_font();
-    window->drawer->set_text_format(text_align::left, text_valign::top);
-    math::_vec2<int> const text_size = window->drawer->calc_text_size(caption, {0, 0});
+    set_theme_font(*d, theme, caption_font);
+    d->set_text_format(text_align::left, text_valign::top);
+    math::_vec2<int> const text_size = d->calc_text_size(caption, {0, 0});
     load_bmp();
     check_box_layout const placed = layout_check_box(type, {rect.w, rect.h}, frame_size, text_size,
                                                      caption.empty() ? 0 : spacing);
@@ -151,8 +155,8 @@ void CheckBox::load_bmp() {
         return;
     if (!image.load_image(stream.data, stream.size, stream.scale))
         return;
-    math::_vec2<int> const size = image.get_size();
-    frame_size = {size.x, size.y / static_cast<int>(stream.frame_count())};
+    strip = image_strip::of(image.get_size(), stream);
+    frame_size = strip.frame_size;
 }
 
 void CheckBox::toggle() {
@@ -183,47 +187,35 @@ void CheckBox::focus_changed(bool) {
 }
 
 void CheckBox::theme_changed(event_info const& info) {
-    // The event carries the key's characters; keys are literals, so they end in a zero.
-    auto const* key = reinterpret_cast<char const*>(static_cast<std::uintptr_t>(info.value));
-    if (key && std::string_view(key) == image_key)
+    if (is_theme_key(info, image_key))
         image.unload();
     set_type(type, spacing);
     update();
 }
 
 void CheckBox::draw() {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
 
-    d.set_brush_color(theme.get_theme_color("checkbox_back_color"));
-    d.draw_rect({0, 0, rect.w, rect.h});
+    d->set_brush_color(theme.get_theme_color("checkbox_back_color"));
+    d->draw_rect({0, 0, rect.w, rect.h});
 
     if (image.is_loaded()) {
-        std::uint32_t const frames = theme.get_theme_image(image_key).frame_count();
-        int const frame = static_cast<int>(check_box_frame(hovered, state, is_usable(), frames));
-        d.draw_image({box_rect.x, box_rect.y}, image,
-                     {0, frame * frame_size.y, frame_size.x, frame_size.y});
+        d->draw_image({box_rect.x, box_rect.y}, image,
+                      strip.frame(check_box_frame(hovered, state, is_usable(), strip.frames)));
     }
 
-    d.set_pen_style(pen_style::solid);
-    d.set_pen_color(theme.get_theme_color(hovered ? "checkbox_border_color_hover"
-                                                  : "checkbox_border_color_normal"),
-                    theme.get_theme_float("checkbox_border_width"));
-    d.draw_rect_border(box_rect);
-    if (has_focus() && !hovered) {
-        d.set_pen_style(pen_style::dotted);
-        d.set_pen_color(theme.get_theme_color("checkbox_border_color_focus"), 1.0f);
-        d.draw_rect_border(box_rect);
-    }
+    draw_state_border(*d, theme, box_border, box_rect,
+                      theme.get_theme_float("checkbox_border_width"), hovered, has_focus());
 
     math::vec4 text_colour = theme.get_theme_color("checkbox_font_color");
     text_colour.a = is_usable() ? enabled_text_alpha : disabled_text_alpha;
-    d.set_text_color(text_colour);
-    set_caption_font();
-    d.set_text_format(text_align::left, text_valign::center);
+    d->set_text_color(text_colour);
+    set_theme_font(*d, theme, caption_font);
+    d->set_text_format(text_align::left, text_valign::center);
     if (!caption.empty())
-        d.draw_text(text_rect, caption);
+        d->draw_text(text_rect, caption);
 }
 
 } // namespace lxsdk::ui

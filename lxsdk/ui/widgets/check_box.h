@@ -7,6 +7,7 @@
 #include "lxsdk/math/vec2.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/event_info.h"
+#include "lxsdk/ui/image_strip.h"
 #include "lxsdk/ui/widget.h"
 #include "lxsdk/utils/string_view.h"
 
@@ -70,6 +71,8 @@ public:
     bitmap image;
 
 protected:
+    image_strip strip; // of `image`, taken when it was loaded
+
     virtual void draw();
 
 private:
@@ -80,7 +83,6 @@ private:
     void mouse_enter(bool entered);
     void focus_changed(bool in);
     void theme_changed(event_info const& info);
-    void set_caption_font();
 };
 
 } // namespace lxsdk::ui

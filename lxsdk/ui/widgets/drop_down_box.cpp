@@ -7,6 +7,8 @@
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/image_stream.h"
+#include "lxsdk/ui/state_border.h"
+#include "lxsdk/ui/theme_font.h"
 #include "lxsdk/ui/window.h"
 
 namespace lxsdk::ui {
@@ -18,6 +20,10 @@ constexpr std::uint64_t space_key = 32;
 constexpr std::uint64_t up_key = 38;
 constexpr std::uint64_t down_key = 40;
 constexpr double button_width_per_height = 1.2;
+constexpr state_border border{"dropdown_border_color_normal", "dropdown_border_color_hover",
+                              "dropdown_border_color_focus"};
+constexpr theme_font text_font{"dropdown_font_name", "dropdown_font_size", "dropdown_font_weight",
+                               "dropdown_font_style"};
 
 } // namespace
 
@@ -179,65 +185,50 @@ void DropDownBox::focus_changed(bool) {
 }
 
 void DropDownBox::draw() {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
     int const button = drop_down_button_width(rect.h);
     math::ivec4 const text_part{0, 0, rect.w - button, rect.h};
     math::ivec4 const button_part{rect.w - button, 0, button, rect.h};
 
     if (theme.get_theme_flag("dropdown_gradient_text")) {
-        d.draw_gradient_rect(text_part, theme.get_theme_color("dropdown_gradient_text_1"),
-                             theme.get_theme_color("dropdown_gradient_text_2"));
-        d.draw_gradient_rect(button_part, theme.get_theme_color("dropdown_gradient_button_1"),
-                             theme.get_theme_color("dropdown_gradient_button_2"));
+        d->draw_gradient_rect(text_part, theme.get_theme_color("dropdown_gradient_text_1"),
+                              theme.get_theme_color("dropdown_gradient_text_2"));
+        d->draw_gradient_rect(button_part, theme.get_theme_color("dropdown_gradient_button_1"),
+                              theme.get_theme_color("dropdown_gradient_button_2"));
     } else {
         // Inverted on purpose: the colour schemes keep the look at rest under the "_hover" keys.
-        d.set_brush_color(theme.get_theme_color(hovered ? "dropdown_text_part_color"
-                                                        : "dropdown_text_part_color_hover"));
-        d.draw_rect(text_part);
-        d.set_brush_color(theme.get_theme_color(hovered ? "dropdown_button_part_color"
-                                                        : "dropdown_button_part_color_hover"));
-        d.draw_rect(button_part);
+        d->set_brush_color(theme.get_theme_color(hovered ? "dropdown_text_part_color"
+                                                         : "dropdown_text_part_color_hover"));
+        d->draw_rect(text_part);
+        d->set_brush_color(theme.get_theme_color(hovered ? "dropdown_button_part_color"
+                                                         : "dropdown_button_part_color_hover"));
+        d->draw_rect(button_part);
     }
 
-    image_stream const stream = theme.get_theme_image("dropdown_button_image");
-    if (stream.size != 0) {
-        if (!arrow.is_loaded())
-            arrow.load_image(stream.data, stream.size, stream.scale);
-        if (arrow.is_loaded()) {
-            math::_vec2<int> const size = arrow.get_size();
-            auto const frames = static_cast<int>(stream.frame_count());
-            int const frame_h = size.y / frames;
-            int const offset = hovered && frames >= 2 ? frame_h : 0;
-            d.draw_image({rect.w - button + (button - size.x) / 2, (rect.h - frame_h) / 2}, arrow,
-                         {0, offset, size.x, frame_h});
-        }
+    if (!arrow.is_loaded()) {
+        image_stream const stream = theme.get_theme_image("dropdown_button_image");
+        if (stream.size != 0 && arrow.load_image(stream.data, stream.size, stream.scale))
+            arrow_strip = image_strip::of(arrow.get_size(), stream);
+    }
+    if (arrow.is_loaded()) {
+        math::_vec2<int> const frame = arrow_strip.frame_size;
+        d->draw_image({rect.w - button + (button - frame.x) / 2, (rect.h - frame.y) / 2}, arrow,
+                      arrow_strip.frame(hovered && arrow_strip.frames >= 2 ? 1 : 0));
     }
 
     math::ivec4 const area{0, 0, rect.w, rect.h};
-    d.set_pen_style(pen_style::solid);
-    d.set_pen_color(theme.get_theme_color(hovered ? "dropdown_border_color_hover"
-                                                  : "dropdown_border_color_normal"),
-                    1.0f);
-    d.draw_rect_border(area);
-    if (has_focus() && !hovered) {
-        d.set_pen_style(pen_style::dotted);
-        d.set_pen_color(theme.get_theme_color("dropdown_border_color_focus"), 1.0f);
-        d.draw_rect_border(area);
-    }
+    draw_state_border(*d, theme, border, area, 1.0f, hovered, has_focus());
 
-    d.set_text_color(theme.get_theme_color("dropdown_font_color"));
-    d.set_text_font(theme.get_theme_string("dropdown_font_name"),
-                    theme.get_theme_float("dropdown_font_size"),
-                    static_cast<font_weight>(theme.get_theme_int("dropdown_font_weight")),
-                    static_cast<font_style>(theme.get_theme_int("dropdown_font_style")));
-    d.set_text_format(static_cast<text_align>(theme.get_theme_int("dropdown_text_align")),
-                      text_valign::center);
+    d->set_text_color(theme.get_theme_color("dropdown_font_color"));
+    set_theme_font(*d, theme, text_font);
+    d->set_text_format(static_cast<text_align>(theme.get_theme_int("dropdown_text_align")),
+                       text_valign::center);
     if (selected != -1 && !items[static_cast<std::size_t>(selected)].text.empty())
-        d.draw_text({text_margin_x, text_margin_y, rect.w - 2 * text_margin_x - button,
-                     rect.h - 2 * text_margin_y},
-                    items[static_cast<std::size_t>(selected)].text);
+        d->draw_text({text_margin_x, text_margin_y, rect.w - 2 * text_margin_x - button,
+                      rect.h - 2 * text_margin_y},
+                     items[static_cast<std::size_t>(selected)].text);
 }
 
 } // namespace lxsdk::ui

@@ -5,6 +5,7 @@
 
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/event_info.h"
+#include "lxsdk/ui/image_strip.h"
 #include "lxsdk/ui/popup_menu.h"
 #include "lxsdk/ui/widget.h"
 #include "lxsdk/utils/string_view.h"
@@ -53,6 +54,7 @@ public:
     popup_menu menu;
 
 protected:
+    image_strip arrow_strip; // of `arrow`, taken when it was loaded
     virtual void draw();
 
 private:

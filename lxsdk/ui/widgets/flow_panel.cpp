@@ -5,6 +5,7 @@
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/window.h"
 
 namespace lxsdk::ui {
@@ -14,11 +15,6 @@ namespace {
 constexpr int vertical = 0;
 constexpr int horizontal = 1;
 constexpr int space_length = 9;
-
-std::uint64_t size_of(math::ivec4 const& r) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.w)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.h)) << 32;
-}
 
 widget* widget_of(event_info const& info) {
     return reinterpret_cast<widget*>(static_cast<std::uintptr_t>(info.value));
@@ -110,7 +106,7 @@ void FlowPanel::child_removed(event_info const& info) {
 }
 
 void FlowPanel::resize(event_info const& info) {
-    if (info.value != size_of(rect) && (fill_cross || has_expanding))
+    if (info.value != pack_xy(rect.w, rect.h) && (fill_cross || has_expanding))
         update_layout();
 }
 
@@ -174,11 +170,11 @@ void FlowPanel::update_layout() {
 }
 
 void FlowPanel::draw() {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
-    d.set_brush_color(theme.get_theme_color("default_back_color"));
-    d.draw_rect({0, 0, rect.w, rect.h});
+    d->set_brush_color(theme.get_theme_color("default_back_color"));
+    d->draw_rect({0, 0, rect.w, rect.h});
 }
 
 } // namespace lxsdk::ui

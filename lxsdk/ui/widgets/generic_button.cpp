@@ -5,7 +5,9 @@
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/image_stream.h"
+#include "lxsdk/ui/theme_font.h"
 #include "lxsdk/ui/window.h"
 
 namespace lxsdk::ui {
@@ -15,6 +17,8 @@ namespace {
 constexpr std::uint64_t left_button = 0;
 constexpr std::uint64_t enter_key = 13;
 constexpr std::string_view image_key = "button_back_image";
+constexpr theme_font caption_font{"button_font_name", "button_font_size", "button_font_weight",
+                                  "button_font_style"};
 
 } // namespace
 
@@ -56,6 +60,8 @@ GenericButton::GenericButton(bool toggle_mode) : toggle(toggle_mode) {
 GenericButton::~GenericButton() = default;
 
 void GenericButton::set_text(utils::string_view text) {
+    if (text == utils::string_view(caption))
+        return;
     caption = text.to_string();
     update();
 }
@@ -102,9 +108,7 @@ void GenericButton::key_down(event_info const& info) {
 }
 
 void GenericButton::theme_changed(event_info const& info) {
-    // The event carries the key's characters; keys are literals, so they end in a zero.
-    auto const* key = reinterpret_cast<char const*>(static_cast<std::uintptr_t>(info.value));
-    if (!key || std::string_view(key) != image_key)
+    if (!is_theme_key(info, image_key))
         return;
     if (image.is_loaded())
         image.unload();
@@ -112,52 +116,49 @@ void GenericButton::theme_changed(event_info const& info) {
 }
 
 void GenericButton::draw() {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
     math::ivec4 const area{0, 0, rect.w, rect.h};
 
-    d.set_brush_color(theme.get_theme_color(state     ? "button_color_toggle"
-                                            : hovered ? "button_color_hover"
-                                                      : "button_color_normal"));
-    d.draw_rect(area);
+    d->set_brush_color(theme.get_theme_color(state     ? "button_color_toggle"
+                                             : hovered ? "button_color_hover"
+                                                       : "button_color_normal"));
+    d->draw_rect(area);
 
-    image_stream const stream = theme.get_theme_image(image_key);
-    if (stream.size != 0) {
+    if (!image.is_loaded()) {
+        image_stream const stream = theme.get_theme_image(image_key);
         // Placed once per load: a later resize leaves the image where it was.
-        if (!image.is_loaded() && image.load_image(stream.data, stream.size, stream.scale))
-            image_rect = button_image_rect(image.get_size(), stream.frames, {rect.w, rect.h});
-        if (image.is_loaded()) {
-            int const frame = static_cast<int>(
-                button_frame(hovered, state, is_usable(), pressed, stream.frame_count()));
-            d.draw_image({image_rect.x, image_rect.y}, image,
-                         {0, frame * image_rect.h, image_rect.w, image_rect.h});
+        if (stream.size != 0 && image.load_image(stream.data, stream.size, stream.scale)) {
+            strip = image_strip::of(image.get_size(), stream);
+            image_rect = button_image_rect(image.get_size(), strip.frames, {rect.w, rect.h});
         }
     }
+    if (image.is_loaded())
+        d->draw_image(
+            {image_rect.x, image_rect.y}, image,
+            strip.frame(button_frame(hovered, state, is_usable(), pressed, strip.frames)));
 
     math::vec4 text_colour = theme.get_theme_color("button_font_color");
-    d.set_pen_style(pen_style::solid);
-    d.set_pen_color(theme.get_theme_color("button_border_color_normal"), 1.0f);
+    d->set_pen_style(pen_style::solid);
+    d->set_pen_color(theme.get_theme_color("button_border_color_normal"), 1.0f);
     if (hovered) {
-        d.set_pen_color(theme.get_theme_color("button_border_color_hover"), 1.0f);
+        d->set_pen_color(theme.get_theme_color("button_border_color_hover"), 1.0f);
         text_colour = theme.get_theme_color("button_font_color_hover");
     }
     if (pressed)
         text_colour = theme.get_theme_color("button_font_color_pressed");
     if (has_focus()) {
-        d.set_pen_style(pen_style::dotted);
-        d.set_pen_color(theme.get_theme_color("button_border_color_focus"), 1.0f);
+        d->set_pen_style(pen_style::dotted);
+        d->set_pen_color(theme.get_theme_color("button_border_color_focus"), 1.0f);
     }
-    d.set_text_color(text_colour);
-    d.draw_rect_border(area);
+    d->set_text_color(text_colour);
+    d->draw_rect_border(area);
 
-    d.set_text_font(theme.get_theme_string("button_font_name"),
-                    theme.get_theme_float("button_font_size"),
-                    static_cast<font_weight>(theme.get_theme_int("button_font_weight")),
-                    static_cast<font_style>(theme.get_theme_int("button_font_style")));
-    d.set_text_format(text_align::center, text_valign::center);
+    set_theme_font(*d, theme, caption_font);
+    d->set_text_format(text_align::center, text_valign::center);
     if (!caption.empty())
-        d.draw_text(area, caption);
+        d->draw_text(area, caption);
 }
 
 } // namespace lxsdk::ui

@@ -7,6 +7,7 @@
 #include "lxsdk/math/vec2.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/event_info.h"
+#include "lxsdk/ui/image_strip.h"
 #include "lxsdk/ui/widget.h"
 #include "lxsdk/utils/string_view.h"
 
@@ -42,6 +43,7 @@ public:
     math::ivec4 image_rect;
 
 protected:
+    image_strip strip; // of `image`, taken when it was loaded
     virtual void draw();
 
 private:

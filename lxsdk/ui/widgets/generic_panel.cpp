@@ -13,11 +13,11 @@ GenericPanel::GenericPanel() {
 }
 
 void GenericPanel::draw() {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
-    d.set_brush_color(theme.get_theme_color("default_back_color"));
-    d.draw_rect({0, 0, rect.w, rect.h});
+    d->set_brush_color(theme.get_theme_color("default_back_color"));
+    d->draw_rect({0, 0, rect.w, rect.h});
 }
 
 } // namespace lxsdk::ui

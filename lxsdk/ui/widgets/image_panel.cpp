@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "lxsdk/filesystem/file_path.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/window.h"
 
@@ -41,11 +41,6 @@ axis_place place_axis(int panel, int drawn, int pan) {
 
 int offset_after_scaling(int offset, float factor) {
     return offset - static_cast<int>(static_cast<float>(offset) * factor + 0.5f);
-}
-
-std::uint64_t size_of(math::ivec4 const& r) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.w)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.h)) << 32;
 }
 
 } // namespace
@@ -105,6 +100,7 @@ ImagePanel::ImagePanel() {
     bind_event(this, event_type::mouse_up, &ImagePanel::mouse_up, this);
     bind_event(this, event_type::resize, &ImagePanel::resize, this);
     bind_event(this, event_type::theme_changed, &ImagePanel::theme_changed, this);
+    bind_event(this, event_type::capture_lost, &ImagePanel::end_drag, this);
 }
 
 ImagePanel::~ImagePanel() {
@@ -137,13 +133,13 @@ void ImagePanel::notify_view() {
 }
 
 void ImagePanel::draw() {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
-    d.set_brush_color(theme.get_theme_color("default_back_color"));
-    d.draw_rect({0, 0, rect.w, rect.h});
+    d->set_brush_color(theme.get_theme_color("default_back_color"));
+    d->draw_rect({0, 0, rect.w, rect.h});
     if (image.is_loaded())
-        d.draw_image(draw_rect, image, true);
+        d->draw_image(draw_rect, image, true);
 }
 
 void ImagePanel::mouse_wheel(event_info const& info) {
@@ -180,17 +176,20 @@ void ImagePanel::mouse_up(event_info const& info) {
         return;
     if (mouse::get_captured_widget() == this)
         mouse::release_widget(*this);
+    end_drag();
+}
+
+void ImagePanel::end_drag() {
     dragging = false;
 }
 
 void ImagePanel::resize(event_info const& info) {
-    if (info.value != size_of(rect))
+    if (info.value != pack_xy(rect.w, rect.h))
         update_layout();
 }
 
 void ImagePanel::theme_changed(event_info const& info) {
-    auto const* const key = reinterpret_cast<char const*>(static_cast<std::uintptr_t>(info.value));
-    if (key && std::strcmp(key, "default_back_color") == 0)
+    if (is_theme_key(info, "default_back_color"))
         update();
 }
 

@@ -71,6 +71,7 @@ private:
     void mouse_down(event_info const& info);
     void mouse_move();
     void mouse_up(event_info const& info);
+    void end_drag();
     void resize(event_info const& info);
     void theme_changed(event_info const& info);
 };

@@ -2,6 +2,7 @@
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/window.h"
 
 namespace lxsdk::ui {
@@ -41,20 +42,21 @@ void InputBox::on_create() {
 }
 
 void InputBox::draw() {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    drawer& d = *window->drawer;
     math::ivec4 const area{0, 0, rect.w, rect.h};
-    d.set_brush_color(theme.get_theme_color("default_back_color"));
-    d.draw_rect(area);
-    d.set_pen_style(pen_style::solid);
-    d.set_pen_color(theme.get_theme_color("input_border_color"), 1.0f);
-    d.draw_rect_border(area);
+    d->set_brush_color(theme.get_theme_color("default_back_color"));
+    d->draw_rect(area);
+    d->set_pen_style(pen_style::solid);
+    d->set_pen_color(theme.get_theme_color("input_border_color"), 1.0f);
+    d->draw_rect_border(area);
 }
 
 void InputBox::resize(event_info const& info) {
-    int const dw = rect.w - static_cast<int>(static_cast<std::uint32_t>(info.value));
-    int const dh = rect.h - static_cast<int>(static_cast<std::uint32_t>(info.value >> 32));
+    math::_vec2<int> const previous = unpack_xy(info.value);
+    int const dw = rect.w - previous.x;
+    int const dh = rect.h - previous.y;
     math::ivec4 const& m = margins.rect;
     margins.set_rect({m.x, m.y, m.w + dw, m.h + dh});
 }

@@ -9,10 +9,12 @@
 #include "lxsdk/ui/clipboard.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/keyboard.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
+#include "lxsdk/ui/theme_font.h"
 #include "lxsdk/ui/window.h"
 
 namespace lxsdk::ui {
@@ -22,6 +24,8 @@ namespace {
 using utils::wide_char;
 using utils::wide_string;
 
+constexpr theme_font text_font{"input_font_name", "input_font_size", "input_font_weight",
+                               "input_font_style"};
 constexpr std::uint32_t blink_timer = 1;
 constexpr std::uint32_t blink_milliseconds = 500;
 constexpr std::uint64_t left_button = 0;
@@ -62,23 +66,16 @@ constexpr int select_all = 5;
 constexpr unsigned separator = 6;
 } // namespace item
 
-bool is_high(wide_char u) {
-    return static_cast<char16_t>(u) >= 0xD800 && static_cast<char16_t>(u) <= 0xDBFF;
-}
-
-bool is_low(wide_char u) {
-    return static_cast<char16_t>(u) >= 0xDC00 && static_cast<char16_t>(u) <= 0xDFFF;
-}
-
 // The text without its unpaired surrogates.
 wide_string paired(wide_string const& s) {
     wide_string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (is_high(s[i]) && i + 1 < s.size() && is_low(s[i + 1])) {
+        if (utils::is_high_surrogate(s[i]) && i + 1 < s.size() &&
+            utils::is_low_surrogate(s[i + 1])) {
             out.push_back(s[i]);
             out.push_back(s[++i]);
-        } else if (!is_high(s[i]) && !is_low(s[i])) {
+        } else if (!utils::is_high_surrogate(s[i]) && !utils::is_low_surrogate(s[i])) {
             out.push_back(s[i]);
         }
     }
@@ -158,6 +155,7 @@ void InputInsidePanel::on_create() {
     on(event_type::mouse_up, [this](event_info const& i) { mouse_up(i); });
     on(event_type::mouse_double_click, [this](event_info const&) { mouse_double_click(); });
     on(event_type::mouse_move, [this](event_info const&) { mouse_move(); });
+    on(event_type::capture_lost, [this](event_info const&) { selecting = false; });
     on(event_type::focus_out, [this](event_info const&) { focus_changed(false); });
     on(event_type::focus_in, [this](event_info const&) { focus_changed(true); });
     on(event_type::ime_composition, [this](event_info const& i) { ime_composition(i); });
@@ -220,7 +218,7 @@ void InputInsidePanel::insert_text(wide_string s, bool composition, bool notify)
     std::uint64_t const room = max_length > kept ? max_length - kept : 0;
     if (room < s.size()) {
         auto keep = static_cast<std::size_t>(room);
-        if (keep > 0 && is_high(s[keep - 1]))
+        if (keep > 0 && utils::is_high_surrogate(s[keep - 1]))
             --keep;
         s.resize(keep);
         default_beep();
@@ -377,27 +375,25 @@ void InputInsidePanel::update_size() {
     update();
 }
 
-void InputInsidePanel::use_font() {
-    drawer& d = *window->drawer;
-    d.set_text_font(theme.get_theme_string("input_font_name"),
-                    theme.get_theme_float("input_font_size"),
-                    static_cast<font_weight>(theme.get_theme_int("input_font_weight")),
-                    static_cast<font_style>(theme.get_theme_int("input_font_style")));
+void InputInsidePanel::use_font(drawer& d) {
+    set_theme_font(d, theme, text_font);
     d.set_text_format(text_align::left, text_valign::center);
 }
 
 math::_vec2<int> InputInsidePanel::measure_text(utils::string_view value) {
-    if (!window || !window->drawer)
+    drawer* const d = get_drawer();
+    if (!d)
         return {};
-    use_font();
-    return window->drawer->calc_text_size(value, {0, 0});
+    use_font(*d);
+    return d->calc_text_size(value, {0, 0});
 }
 
 std::vector<float> InputInsidePanel::calc_positions(utils::string_view value) {
-    if (!window || !window->drawer)
+    drawer* const d = get_drawer();
+    if (!d)
         return {};
-    use_font();
-    return window->drawer->calc_char_positions(value);
+    use_font(*d);
+    return d->calc_char_positions(value);
 }
 
 int InputInsidePanel::width_of(int begin, int end) {
@@ -411,23 +407,26 @@ int InputInsidePanel::width_of(int begin, int end) {
 }
 
 int InputInsidePanel::unit_before(int index) const {
-    if (index >= 2 && index <= length() && is_low(text[static_cast<std::size_t>(index - 1)]) &&
-        is_high(text[static_cast<std::size_t>(index - 2)]))
+    if (index >= 2 && index <= length() &&
+        utils::is_low_surrogate(text[static_cast<std::size_t>(index - 1)]) &&
+        utils::is_high_surrogate(text[static_cast<std::size_t>(index - 2)]))
         return index - 2;
     return std::max(index - 1, 0);
 }
 
 int InputInsidePanel::unit_after(int index) const {
-    if (index >= 0 && index + 1 < length() && is_high(text[static_cast<std::size_t>(index)]) &&
-        is_low(text[static_cast<std::size_t>(index + 1)]))
+    if (index >= 0 && index + 1 < length() &&
+        utils::is_high_surrogate(text[static_cast<std::size_t>(index)]) &&
+        utils::is_low_surrogate(text[static_cast<std::size_t>(index + 1)]))
         return index + 2;
     return std::min(index + 1, length());
 }
 
 int InputInsidePanel::code_point_boundary(int index) const {
     index = std::clamp(index, 0, length());
-    if (index > 0 && index < length() && is_high(text[static_cast<std::size_t>(index - 1)]) &&
-        is_low(text[static_cast<std::size_t>(index)]))
+    if (index > 0 && index < length() &&
+        utils::is_high_surrogate(text[static_cast<std::size_t>(index - 1)]) &&
+        utils::is_low_surrogate(text[static_cast<std::size_t>(index)]))
         return index + 1;
     return index;
 }
@@ -456,44 +455,44 @@ int InputInsidePanel::hit_test() {
 }
 
 void InputInsidePanel::draw() {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    drawer& d = *window->drawer;
     math::vec4 const back = theme.get_theme_color("default_back_color");
     math::vec4 const inverse{1 - back.r, 1 - back.g, 1 - back.b, 1};
     bool const composing = composition_length != 0;
 
     if (show_selection && selection != 0) {
         int const e = width_of(0, caret + selection);
-        d.set_brush_color(theme.get_theme_color("input_selection_color"));
-        d.draw_rect({std::min(e, caret_x), 0, std::abs(e - caret_x), rect.h});
+        d->set_brush_color(theme.get_theme_color("input_selection_color"));
+        d->draw_rect({std::min(e, caret_x), 0, std::abs(e - caret_x), rect.h});
     }
-    d.set_pen_style(pen_style::solid);
-    d.set_pen_color(inverse, 1.0f);
+    d->set_pen_style(pen_style::solid);
+    d->set_pen_color(inverse, 1.0f);
     if (caret_on && selection == 0 && !(composing && ime_mode == 2) && active)
-        d.draw_line({caret_x, 0}, {caret_x, rect.h});
+        d->draw_line({caret_x, 0}, {caret_x, rect.h});
     if (composing) {
         math::ivec4 const& c = composition_rect;
         if (ime_mode == 1) {
-            d.draw_line({c.x, c.y + c.h}, {c.x + c.w, c.y + c.h});
+            d->draw_line({c.x, c.y + c.h}, {c.x + c.w, c.y + c.h});
         } else if (ime_mode == 2) {
-            d.set_brush_color(theme.get_theme_color(caret_on ? "input_ime_cursor_color"
-                                                             : "input_ime_block_color"));
-            d.draw_rect(c);
+            d->set_brush_color(theme.get_theme_color(caret_on ? "input_ime_cursor_color"
+                                                              : "input_ime_block_color"));
+            d->draw_rect(c);
         }
     }
 
-    use_font();
+    use_font(*d);
     math::ivec4 const area{0, 0, rect.w, rect.h};
     wide_string const& visible_text = display_text();
     if (!visible_text.empty()) {
-        d.set_text_color(theme.get_theme_color(is_usable() ? "input_font_color"
-                                                           : "input_font_default_text_color"));
-        d.draw_text(area, utf8(visible_text));
+        d->set_text_color(theme.get_theme_color(is_usable() ? "input_font_color"
+                                                            : "input_font_default_text_color"));
+        d->draw_text(area, utf8(visible_text));
     } else if (keep_default_text || !caret_on) {
         // The placeholder shows in the caret's off phase, so an unfocused box always shows it.
-        d.set_text_color(theme.get_theme_color("input_font_default_text_color"));
-        d.draw_text(area, utf8(default_text));
+        d->set_text_color(theme.get_theme_color("input_font_default_text_color"));
+        d->draw_text(area, utf8(default_text));
     }
 }
 
@@ -507,8 +506,9 @@ void InputInsidePanel::blink() {
 void InputInsidePanel::parent_resize(event_info const& info) {
     if (!parent)
         return;
-    int const dw = parent->rect.w - static_cast<int>(static_cast<std::uint32_t>(info.value));
-    int const dh = parent->rect.h - static_cast<int>(static_cast<std::uint32_t>(info.value >> 32));
+    math::_vec2<int> const previous = unpack_xy(info.value);
+    int const dw = parent->rect.w - previous.x;
+    int const dh = parent->rect.h - previous.y;
     view.w += dw;
     view.h += dh;
     set_rect({rect.x, rect.y, rect.w + dw, rect.h + dh});
@@ -538,11 +538,11 @@ void InputInsidePanel::key_char(event_info const& info) {
             erase_text(unit_before(caret), caret - unit_before(caret), true);
     } else {
         wide_string inserted(1, typed);
-        if (is_high(typed)) {
+        if (utils::is_high_surrogate(typed)) {
             pending_high = typed;
             return;
         }
-        if (is_low(typed)) {
+        if (utils::is_low_surrogate(typed)) {
             if (!high)
                 return;
             inserted = {high, typed};

@@ -114,7 +114,7 @@ private:
     int length() const { return static_cast<int>(text.size()); }
     void select_all();
     // The font and format of every measurement and of the drawing.
-    void use_font();
+    void use_font(drawer& d);
     int width_of(int begin, int end);
     int hit_test();
     int unit_before(int index) const;

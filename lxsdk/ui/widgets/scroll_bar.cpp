@@ -78,6 +78,7 @@ void ScrollBar::on_create() {
     bind_event(this, event_type::mouse_move, &ScrollBar::mouse_move, this);
     bind_event(this, event_type::mouse_wheel, &ScrollBar::mouse_wheel, this);
     bind_event(this, event_type::resize, &ScrollBar::resize, this);
+    bind_event(this, event_type::capture_lost, &ScrollBar::stop_dragging, this);
     arrows.load_image(theme_images::scroll_arrows_png, theme_images::scroll_arrows_png_size, 1.0f);
     resize();
 }
@@ -88,9 +89,7 @@ void ScrollBar::set_scroll_panel(widget* panel) {
     if (panel && !panel->parent)
         throw std::invalid_argument("the scroll panel has no parent to scroll in");
     // The earlier panel stops reaching the bar: its moves must not drive this bar any more.
-    for (std::uint32_t id : panel_connections)
-        event_manager::instance().remove_event(id);
-    panel_connections.clear();
+    drop_panel();
     scroll_panel = panel;
     if (panel) {
         math::ivec4 area = panel->rect;
@@ -102,8 +101,22 @@ void ScrollBar::set_scroll_panel(widget* panel) {
             bind_event(panel, event_type::mouse_wheel, &ScrollBar::mouse_wheel, this),
             bind_event(panel->parent, event_type::resize, &ScrollBar::scroll_panel_parent_resize,
                        this),
+            // The panel may die first, before or after its viewport.
+            bind_event(panel, event_type::destroyed, &ScrollBar::panel_destroyed, this),
         };
     }
+    update_bar();
+}
+
+void ScrollBar::drop_panel() {
+    for (std::uint32_t id : panel_connections)
+        event_manager::instance().remove_event(id);
+    panel_connections.clear();
+    scroll_panel = nullptr;
+}
+
+void ScrollBar::panel_destroyed() {
+    drop_panel();
     update_bar();
 }
 
@@ -203,19 +216,15 @@ void ScrollBar::mouse_down(event_info const& info) {
     if (info.value != left_button)
         return;
     math::_vec2<int> const p = mouse::get_position(this);
-    bool const on_thumb = bar_rect.x <= p.x && p.x <= bar_rect.x + bar_rect.w &&
-                          bar_rect.y <= p.y && p.y <= bar_rect.y + bar_rect.h;
-    if (on_thumb) {
+    if (math::contains_inclusive(bar_rect, p)) {
         int const travel = static_cast<int>(static_cast<float>(position) * ratio);
         drag_offset = {p.x - travel, p.y - travel};
         dragging = true;
         mouse::capture_widget(*this);
         return;
     }
-    auto const inside = [p](math::ivec4 const& r) {
-        return r.x <= p.x && p.x <= r.x + r.w && r.y <= p.y && p.y <= r.y + r.h;
-    };
-    if (has_buttons && (inside(first_button) || inside(second_button)))
+    if (has_buttons &&
+        (math::contains_inclusive(first_button, p) || math::contains_inclusive(second_button, p)))
         return;
     int const c = along(p);
     int const start = vertical() ? bar_rect.y : bar_rect.x;
@@ -243,12 +252,9 @@ void ScrollBar::mouse_up(event_info const& info) {
     if (!scroll_panel || !has_buttons)
         return;
     math::_vec2<int> const p = mouse::get_position(this);
-    auto const inside = [p](math::ivec4 const& r) {
-        return r.x <= p.x && p.x <= r.x + r.w && r.y <= p.y && p.y <= r.y + r.h;
-    };
-    if (inside(first_button))
+    if (math::contains_inclusive(first_button, p))
         scroll(step, true);
-    else if (inside(second_button))
+    else if (math::contains_inclusive(second_button, p))
         scroll(-step, true);
 }
 
@@ -267,51 +273,51 @@ void ScrollBar::draw() {
 }
 
 void ScrollBar::draw_background(math::ivec4 const& area) {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
-    d.set_brush_color(theme.get_theme_color("scroll_back_color"));
-    d.draw_rect({0, 0, area.w, area.h});
+    d->set_brush_color(theme.get_theme_color("scroll_back_color"));
+    d->draw_rect({0, 0, area.w, area.h});
 }
 
 void ScrollBar::draw_bar(math::ivec4 const& area) {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
-    d.set_brush_color(theme.get_theme_color("scroll_bar_back_color"));
-    d.draw_rect(area);
-    d.set_pen_color(theme.get_theme_color("scroll_bar_line_color"), 1.0f);
+    d->set_brush_color(theme.get_theme_color("scroll_bar_back_color"));
+    d->draw_rect(area);
+    d->set_pen_color(theme.get_theme_color("scroll_bar_line_color"), 1.0f);
     for (int offset : {-grip_gap, 0, grip_gap}) {
         if (vertical()) {
             int const y = area.y + area.h / 2 + offset;
-            d.draw_line({grip_inset, y}, {area.w - grip_inset, y});
+            d->draw_line({grip_inset, y}, {area.w - grip_inset, y});
         } else {
             int const x = area.x + area.w / 2 + offset;
-            d.draw_line({x, grip_inset}, {x, area.h - grip_inset});
+            d->draw_line({x, grip_inset}, {x, area.h - grip_inset});
         }
     }
 }
 
 void ScrollBar::draw_buttons(math::ivec4 const& area, bool first, bitmap& arrow_image) {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
-    d.set_brush_color(theme.get_theme_color("scroll_button_back_color"));
-    d.draw_rect(area);
-    d.set_pen_color(theme.get_theme_color("scroll_button_line_color"), 1.0f);
-    d.set_pen_style(pen_style::solid);
+    d->set_brush_color(theme.get_theme_color("scroll_button_back_color"));
+    d->draw_rect(area);
+    d->set_pen_color(theme.get_theme_color("scroll_button_line_color"), 1.0f);
+    d->set_pen_style(pen_style::solid);
     if (vertical())
-        d.draw_line({area.x, area.y}, {area.x + area.w, area.y});
+        d->draw_line({area.x, area.y}, {area.x + area.w, area.y});
     else
-        d.draw_line({area.x, area.y}, {area.x, area.y + area.h});
+        d->draw_line({area.x, area.y}, {area.x, area.y + area.h});
     if (!arrow_image.is_loaded())
         return;
     if (vertical())
-        d.draw_image({area.x + area.w / 2 - arrow_half, area.y + area.h / 2 - arrow_half / 2},
-                     arrow_image, {0, first ? 0 : arrow_half, arrow_size, arrow_half});
+        d->draw_image({area.x + area.w / 2 - arrow_half, area.y + area.h / 2 - arrow_half / 2},
+                      arrow_image, {0, first ? 0 : arrow_half, arrow_size, arrow_half});
     else
-        d.draw_image({area.x + area.h / 2 - arrow_half / 2, area.y + area.w / 2 - arrow_half},
-                     arrow_image, {first ? 0 : arrow_half, 0, arrow_half, arrow_size});
+        d->draw_image({area.x + area.h / 2 - arrow_half / 2, area.y + area.w / 2 - arrow_half},
+                      arrow_image, {first ? 0 : arrow_half, 0, arrow_half, arrow_size});
 }
 
 } // namespace lxsdk::ui

@@ -47,8 +47,8 @@ public:
     ScrollBar(scroll_type type, bool has_buttons);
     ~ScrollBar() override;
 
-    // Null detaches the bar. Throws std::invalid_argument for the bar itself or a panel
-    // without a parent (it has no viewport), leaving the bar as it was.
+    // Null detaches the bar, as the panel's destruction does. Throws std::invalid_argument for the
+    // bar itself or a panel without a parent (it has no viewport), leaving the bar as it was.
     void set_scroll_panel(widget* panel);
     // Unless exact, the value is first cut down to a multiple of `step`.
     void set_value(int value, bool exact);
@@ -91,6 +91,8 @@ private:
     int coordinate_of(widget const& w) const { return vertical() ? w.rect.y : w.rect.x; }
     int button_length() const;
     math::ivec4 track() const;
+    void drop_panel();
+    void panel_destroyed();
     void move_panel_to(int coordinate);
     void stop_dragging();
 

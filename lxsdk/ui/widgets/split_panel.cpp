@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/window.h"
 
@@ -18,11 +18,6 @@ constexpr int half_mark_length = 20;
 
 float ratio_at(int position, int length, int thickness) {
     return static_cast<float>(position + thickness / 2) / static_cast<float>(length);
-}
-
-math::_vec2<int> unpack_size(std::uint64_t value) {
-    return {static_cast<int>(static_cast<std::uint32_t>(value)),
-            static_cast<int>(static_cast<std::uint32_t>(value >> 32))};
 }
 
 } // namespace
@@ -106,6 +101,7 @@ void SplitPanel::on_create() {
     bind_event(this, event_type::mouse_move, &SplitPanel::mouse_move, this);
     bind_event(this, event_type::draw, &SplitPanel::draw, this);
     bind_event(this, event_type::theme_changed, &SplitPanel::theme_changed, this);
+    bind_event(this, event_type::capture_lost, &SplitPanel::end_drag, this);
 
     centre_bar();
     for (GenericPanel* pane : {&pane_a, &pane_b}) {
@@ -160,7 +156,7 @@ void SplitPanel::update_layout() {
 }
 
 void SplitPanel::resize(event_info const& info) {
-    math::_vec2<int> const previous = unpack_size(info.value);
+    math::_vec2<int> const previous = unpack_xy(info.value);
     if (previous.x == rect.w && previous.y == rect.h)
         return;
     split_state const resized =
@@ -191,9 +187,13 @@ void SplitPanel::mouse_down(event_info const& info) {
 void SplitPanel::mouse_up(event_info const& info) {
     if (info.value != 0)
         return;
-    dragging = false;
     if (mouse::get_captured_widget() == this)
         mouse::release_widget(*this);
+    end_drag();
+}
+
+void SplitPanel::end_drag() {
+    dragging = false;
     update();
 }
 
@@ -218,41 +218,40 @@ void SplitPanel::mouse_move() {
 }
 
 void SplitPanel::draw() {
-    if (!window || !window->drawer)
+    ui::drawer* const d = get_drawer();
+    if (!d)
         return;
-    ui::drawer& d = *window->drawer;
-    d.set_brush_color(theme.get_theme_color("default_back_color"));
-    d.draw_rect({0, 0, rect.w, rect.h});
-    d.set_brush_color(theme.get_theme_color("splitpanel_back_color"));
-    d.draw_rect(split_rect);
+    d->set_brush_color(theme.get_theme_color("default_back_color"));
+    d->draw_rect({0, 0, rect.w, rect.h});
+    d->set_brush_color(theme.get_theme_color("splitpanel_back_color"));
+    d->draw_rect(split_rect);
 
     int const t = thickness();
     math::vec4 mark = theme.get_theme_color("splitpanel_mark_color");
     if (hovered)
         mark.a = 1.0f;
-    d.set_pen_style(pen_style::solid);
-    d.set_pen_color(mark, 1.0f);
+    d->set_pen_style(pen_style::solid);
+    d->set_pen_color(mark, 1.0f);
     math::ivec4 const& bar = split_rect;
     if (along_x())
-        d.draw_line({bar.x + t / 2, rect.h / 2 - half_mark_length},
-                    {bar.x + t / 2, rect.h / 2 + half_mark_length});
+        d->draw_line({bar.x + t / 2, rect.h / 2 - half_mark_length},
+                     {bar.x + t / 2, rect.h / 2 + half_mark_length});
     else
-        d.draw_line({rect.w / 2 - half_mark_length, bar.y + t / 2},
-                    {rect.w / 2 + half_mark_length, bar.y + t / 2});
+        d->draw_line({rect.w / 2 - half_mark_length, bar.y + t / 2},
+                     {rect.w / 2 + half_mark_length, bar.y + t / 2});
 
-    d.set_pen_color(theme.get_theme_color("splitpanel_border_color"), 1.0f);
+    d->set_pen_color(theme.get_theme_color("splitpanel_border_color"), 1.0f);
     if (along_x()) {
-        d.draw_line({bar.x, 0}, {bar.x, rect.h});
-        d.draw_line({bar.x + bar.w - 1, 0}, {bar.x + bar.w - 1, rect.h});
+        d->draw_line({bar.x, 0}, {bar.x, rect.h});
+        d->draw_line({bar.x + bar.w - 1, 0}, {bar.x + bar.w - 1, rect.h});
     } else {
-        d.draw_line({0, bar.y}, {rect.w, bar.y});
-        d.draw_line({0, bar.y + bar.h - 1}, {rect.w, bar.y + bar.h - 1});
+        d->draw_line({0, bar.y}, {rect.w, bar.y});
+        d->draw_line({0, bar.y + bar.h - 1}, {rect.w, bar.y + bar.h - 1});
     }
 }
 
 void SplitPanel::theme_changed(event_info const& info) {
-    auto const* const key = reinterpret_cast<char const*>(static_cast<std::uintptr_t>(info.value));
-    if (key && std::strcmp(key, thickness_key) == 0) {
+    if (is_theme_key(info, thickness_key)) {
         centre_bar();
         set_ratio(ratio);
     }

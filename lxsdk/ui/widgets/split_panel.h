@@ -79,6 +79,7 @@ private:
     void resize(event_info const& info);
     void mouse_down(event_info const& info);
     void mouse_up(event_info const& info);
+    void end_drag();
     void mouse_enter(bool entered);
     void mouse_move();
     void draw();

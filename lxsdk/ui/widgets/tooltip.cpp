@@ -5,12 +5,17 @@
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/native_window.h"
+#include "lxsdk/ui/theme_font.h"
 
 namespace lxsdk::ui {
 
 namespace {
 constexpr math::ivec4 initial_rect{0, 0, 400, 200};
 constexpr std::uint8_t title_text_gap = 2;
+constexpr theme_font title_font{"tooltip_title_font_name", "tooltip_title_font_size",
+                                "tooltip_title_font_weight", "tooltip_title_font_style"};
+constexpr theme_font text_font{"tooltip_font_name", "tooltip_font_size", "tooltip_font_weight",
+                               "tooltip_font_style"};
 } // namespace
 
 Tooltip::Tooltip(window* owner_window, widget* source) : style_source(source) {
@@ -19,11 +24,8 @@ Tooltip::Tooltip(window* owner_window, widget* source) : style_source(source) {
     bind_event(&root, event_type::draw, &Tooltip::draw, this);
 }
 
-void Tooltip::use_font(char const* name, char const* size, char const* weight, char const* style) {
-    ui::theme const& look = style_source->theme;
-    drawer->set_text_font(look.get_theme_string(name), look.get_theme_float(size),
-                          static_cast<font_weight>(look.get_theme_int(weight)),
-                          static_cast<font_style>(look.get_theme_int(style)));
+void Tooltip::use_font(theme_font const& keys) {
+    set_theme_font(*drawer, style_source->theme, keys);
 }
 
 void Tooltip::show(math::_vec2<int> position, utils::string_view tip_title,
@@ -33,11 +35,9 @@ void Tooltip::show(math::_vec2<int> position, utils::string_view tip_title,
     gap = !title.empty() && !text.empty() ? title_text_gap : 0;
     title_size = text_size = {};
     if (drawer) {
-        use_font("tooltip_title_font_name", "tooltip_title_font_size", "tooltip_title_font_weight",
-                 "tooltip_title_font_style");
+        use_font(title_font);
         title_size = drawer->calc_text_size(title, {0, 0});
-        use_font("tooltip_font_name", "tooltip_font_size", "tooltip_font_weight",
-                 "tooltip_font_style");
+        use_font(text_font);
         text_size = drawer->calc_text_size(text, {0, 0});
     }
     content_size = {std::max(title_size.x, text_size.x), title_size.y + text_size.y + gap};
@@ -66,14 +66,13 @@ void Tooltip::draw() {
     drawer->draw_rect_border({1, 1, w - 2, h - 2});
 
     drawer->set_text_color(look.get_theme_color("tooltip_title_font_color"));
-    use_font("tooltip_title_font_name", "tooltip_title_font_size", "tooltip_title_font_weight",
-             "tooltip_title_font_style");
+    use_font(title_font);
     drawer->set_text_format(text_align::left, text_valign::top);
     if (!title.empty())
         drawer->draw_text({padding.x, padding.y, w - 2 * padding.x, title_size.y}, title);
 
     drawer->set_text_color(look.get_theme_color("tooltip_font_color"));
-    use_font("tooltip_font_name", "tooltip_font_size", "tooltip_font_weight", "tooltip_font_style");
+    use_font(text_font);
     drawer->set_text_format(text_align::left, text_valign::top);
     if (!text.empty())
         drawer->draw_text(

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lxsdk/math/vec2.h"
+#include "lxsdk/ui/theme_font.h"
 #include "lxsdk/ui/window.h"
 #include "lxsdk/utils/string_view.h"
 
@@ -33,7 +34,7 @@ public:
 
 private:
     void draw();
-    void use_font(char const* name, char const* size, char const* weight, char const* style);
+    void use_font(theme_font const& keys);
 };
 
 } // namespace lxsdk::ui

@@ -141,10 +141,7 @@ void native_drawer::release_bitmaps() {
     bitmaps.clear();
 }
 
-void native_drawer::recreate_target() {
-    release_bitmaps();
-    if (!hwnd)
-        return; // a target made elsewhere cannot be replaced from here
+void native_drawer::release_target() {
     fill_brush.Reset();
     text_brush.Reset();
     pen_brush.Reset();
@@ -152,12 +149,32 @@ void native_drawer::recreate_target() {
     shadow_stops.Reset();
     hwnd_target.Reset();
     render_target.Reset();
-    create_target();
-    create_resources();
+}
+
+bool native_drawer::rebuild_target() {
+    try {
+        create_target();
+        create_resources();
+        return true;
+    } catch (std::exception const&) {
+        // Half a target is no target: without one the drawer draws nothing until a later
+        // paint succeeds in making it.
+        release_target();
+        return false;
+    }
+}
+
+void native_drawer::recreate_target() {
+    release_bitmaps();
+    if (!hwnd)
+        return; // a target made elsewhere cannot be replaced from here
+    release_target();
+    rebuild_target();
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 void native_drawer::resize(math::_vec2<int> const& pixel_size) {
+    // Without a target the next one is made at the client size of its time.
     if (hwnd_target)
         hwnd_target->Resize(D2D1::SizeU(static_cast<UINT32>(std::max(pixel_size.x, 0)),
                                         static_cast<UINT32>(std::max(pixel_size.y, 0))));
@@ -179,20 +196,27 @@ void native_drawer::start_draw(math::ivec4 const& r, math::ivec4 const& clip) {
             BeginPaint(hwnd, &paint);
             painting = true;
         }
-        render_target->BeginDraw();
+        // A target lost earlier is made again only here, so one paint never mixes two.
+        if (!render_target && hwnd)
+            rebuild_target();
+        if (render_target)
+            render_target->BeginDraw();
     }
+    // Kept without a target too, so that the nesting stays balanced.
     draw_stack.push_back(r);
     offset.x += r.x;
     offset.y += r.y;
-    // Both clips untranslated, for the reason given at push_clip: the widget's own is the
-    // rectangle that {0, 0, w, h} stands for once the translation is set.
-    render_target->SetTransform(D2D1::Matrix3x2F::Identity());
-    render_target->PushAxisAlignedClip(to_rect(geometry::clip_edges(clip)),
-                                       D2D1_ANTIALIAS_MODE_ALIASED);
-    render_target->PushAxisAlignedClip(to_rect(math::ivec4(offset.x, offset.y, r.w, r.h)),
-                                       D2D1_ANTIALIAS_MODE_ALIASED);
-    render_target->SetTransform(
-        D2D1::Matrix3x2F::Translation(to_float(offset.x), to_float(offset.y)));
+    if (render_target) {
+        // Both clips untranslated, for the reason given at push_clip: the widget's own is the
+        // rectangle that {0, 0, w, h} stands for once the translation is set.
+        render_target->SetTransform(D2D1::Matrix3x2F::Identity());
+        render_target->PushAxisAlignedClip(to_rect(geometry::clip_edges(clip)),
+                                           D2D1_ANTIALIAS_MODE_ALIASED);
+        render_target->PushAxisAlignedClip(to_rect(math::ivec4(offset.x, offset.y, r.w, r.h)),
+                                           D2D1_ANTIALIAS_MODE_ALIASED);
+        render_target->SetTransform(
+            D2D1::Matrix3x2F::Translation(to_float(offset.x), to_float(offset.y)));
+    }
 }
 
 void native_drawer::end_draw() {
@@ -201,9 +225,14 @@ void native_drawer::end_draw() {
     math::ivec4 const r = draw_stack.back();
     offset.x -= r.x;
     offset.y -= r.y;
-    render_target->PopAxisAlignedClip();
-    render_target->PopAxisAlignedClip();
     draw_stack.pop_back();
+    if (!render_target) {
+        if (draw_stack.empty())
+            end_paint();
+        return;
+    }
+    render_target->PopAxisAlignedClip();
+    render_target->PopAxisAlignedClip();
     if (!draw_stack.empty()) {
         // The parent may draw on after a child (shadows of later children), in its own space.
         render_target->SetTransform(
@@ -211,24 +240,30 @@ void native_drawer::end_draw() {
         return;
     }
     HRESULT const result = render_target->EndDraw();
-    if (painting) {
-        EndPaint(hwnd, &paint);
-        painting = false;
-    }
+    end_paint();
     // The device went away (a driver update, a remote session): everything made on the old
     // target is useless, and what was just drawn never reached the screen.
     if (result == static_cast<HRESULT>(D2DERR_RECREATE_TARGET))
         recreate_target();
 }
 
+void native_drawer::end_paint() {
+    if (painting) {
+        EndPaint(hwnd, &paint);
+        painting = false;
+    }
+}
+
 void native_drawer::set_brush_color(math::vec4 const& color) {
     fill_color = color;
-    fill_brush->SetColor(to_color(color));
+    if (fill_brush)
+        fill_brush->SetColor(to_color(color));
 }
 
 void native_drawer::set_pen_color(math::vec4 const& color, float width) {
     pen_color = color;
-    pen_brush->SetColor(to_color(color));
+    if (pen_brush)
+        pen_brush->SetColor(to_color(color));
     pen_width = width;
 }
 
@@ -238,7 +273,8 @@ void native_drawer::set_pen_style(ui::pen_style style) {
 
 void native_drawer::set_text_color(math::vec4 const& color) {
     text_color = color;
-    text_brush->SetColor(to_color(color));
+    if (text_brush)
+        text_brush->SetColor(to_color(color));
 }
 
 void native_drawer::set_text_font(utils::string_view family, float size, ui::font_weight weight,
@@ -285,10 +321,14 @@ void native_drawer::set_text_format(text_align align, text_valign valign) {
 }
 
 void native_drawer::draw_rect(math::ivec4 const& rect) {
+    if (!render_target)
+        return;
     render_target->FillRectangle(to_rect(rect), fill_brush.Get());
 }
 
 void native_drawer::draw_rect_border(math::ivec4 const& rect) {
+    if (!render_target)
+        return;
     ID2D1StrokeStyle* const stroke =
         pen_style == ui::pen_style::dotted ? dotted_stroke.Get() : nullptr;
     render_target->SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
@@ -298,6 +338,8 @@ void native_drawer::draw_rect_border(math::ivec4 const& rect) {
 }
 
 void native_drawer::draw_line(math::_vec2<int> const& from, math::_vec2<int> const& to) {
+    if (!render_target)
+        return;
     float const c = geometry::line_shift(pen_width);
     ID2D1StrokeStyle* const stroke =
         pen_style == ui::pen_style::dotted ? dotted_stroke.Get() : nullptr;
@@ -310,6 +352,8 @@ void native_drawer::draw_line(math::_vec2<int> const& from, math::_vec2<int> con
 
 void native_drawer::draw_gradient_rect(math::ivec4 const& rect, math::vec4 const& top,
                                        math::vec4 const& bottom) {
+    if (!render_target)
+        return;
     D2D1_GRADIENT_STOP const stops[] = {{0.0f, to_color(top)}, {1.0f, to_color(bottom)}};
     ComPtr<ID2D1GradientStopCollection> collection;
     if (FAILED(render_target->CreateGradientStopCollection(
@@ -326,6 +370,8 @@ void native_drawer::draw_gradient_rect(math::ivec4 const& rect, math::vec4 const
 
 void native_drawer::draw_shadow(math::ivec4 const& rect, math::_vec2<int> const& shift,
                                 unsigned size) {
+    if (!render_target)
+        return;
     for (geometry::shadow_piece const& piece : geometry::shadow_layout(rect, shift, size)) {
         D2D1_RECT_F const area = to_rect(piece.area);
         switch (piece.kind) {
@@ -357,6 +403,8 @@ void native_drawer::draw_shadow(math::ivec4 const& rect, math::_vec2<int> const&
 
 void native_drawer::draw_bitmap(native_bitmap& image, D2D1_RECT_F const& destination,
                                 D2D1_RECT_F const* source) {
+    if (!render_target)
+        return;
     ID2D1Bitmap* const copy = image.get_d2d_bitmap(*this);
     render_target->DrawBitmap(copy, &destination, 1.0f, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR,
                               source);
@@ -403,6 +451,8 @@ ComPtr<IDWriteTextLayout> native_drawer::make_layout(utils::string_view text, fl
 }
 
 void native_drawer::draw_layout(math::ivec4 const& rect, utils::string_view text) {
+    if (!render_target)
+        return;
     ComPtr<IDWriteTextLayout> const layout = make_layout(text, to_float(rect.w), to_float(rect.h));
     if (layout)
         render_target->DrawTextLayout(D2D1::Point2F(to_float(rect.x), to_float(rect.y)),
@@ -415,6 +465,8 @@ void native_drawer::draw_text(math::ivec4 const& rect, utils::string_view text) 
 
 void native_drawer::draw_text_clipped(math::ivec4 const& layout, math::ivec4 const& clip,
                                       utils::string_view text) {
+    if (!render_target)
+        return;
     push_clip(*render_target.Get(), to_rect(clip));
     draw_layout(layout, text);
     render_target->PopAxisAlignedClip();

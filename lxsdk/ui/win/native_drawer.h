@@ -35,6 +35,7 @@ public:
     void create_resources();
     // Drops the lost target with everything made on it (the bitmaps' copies included),
     // makes new ones with the current colours and asks the window to paint everything.
+    // When that fails the drawer has no target: it draws nothing, and each paint tries again.
     void recreate_target();
     // The window procedure's WM_SIZE: the client size in device pixels.
     void resize(math::_vec2<int> const& pixel_size);
@@ -71,6 +72,7 @@ public:
     math::_vec2<int> calc_text_size(utils::string_view text, math::_vec2<int> const& max);
     std::vector<float> calc_char_positions(utils::string_view text);
 
+    // Null while a lost target could not be made again.
     ID2D1RenderTarget* get_render_target() const { return render_target.Get(); }
     IDWriteTextFormat* get_text_format() const { return text_format.Get(); }
     // The open widget's origin in window units.
@@ -83,6 +85,9 @@ public:
 private:
     void create_target();
     void release_target();
+    // False, with no target left at all, when the target or a resource cannot be made.
+    bool rebuild_target();
+    void end_paint();
     void release_bitmaps();
     Microsoft::WRL::ComPtr<IDWriteTextLayout> make_layout(utils::string_view text, float max_width,
                                                           float max_height);

@@ -9,6 +9,7 @@
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/widget.h"
@@ -63,11 +64,6 @@ HWND owner_of(HWND hwnd) {
     return owner && owner != GetDesktopWindow() ? owner : nullptr;
 }
 
-std::uint64_t pack(int low, int high) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(low)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32;
-}
-
 // Re-enables the window that a modal loop disabled, however the loop ends.
 class owner_reenabler {
 public:
@@ -111,7 +107,7 @@ LRESULT handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         if (w->drawer)
             w->drawer->get_native().resize({width, height});
         w->process_event(event_type::resize,
-                         pack(mul_div(width, 96, p->dpi.x), mul_div(height, 96, p->dpi.y)));
+                         pack_xy(mul_div(width, 96, p->dpi.x), mul_div(height, 96, p->dpi.y)));
         return 0;
     }
     case WM_SETFOCUS:
@@ -270,13 +266,10 @@ LRESULT handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         w->process_event(event_type::mouse_leave, 0);
         return 0;
     case WM_CAPTURECHANGED:
-        // Another window took the capture, or the system cancelled it: the widget that held
-        // it must stop receiving the moves it no longer gets.
-        if (w) {
-            widget const* const captured = mouse::get_captured_widget();
-            if (captured && captured->window == w && reinterpret_cast<HWND>(lparam) != hwnd)
-                mouse::capture_lost();
-        }
+        // Another window took the capture, or the system cancelled it (Alt+Tab in a drag):
+        // the widget that held it gets no release and must end its drag now.
+        if (reinterpret_cast<HWND>(lparam) != hwnd)
+            route(event_type::capture_lost, 0);
         break;
     case WM_NCDESTROY:
         // Windows destroys owned windows with their owner; a handle that is gone must not be

@@ -181,6 +181,24 @@ TEST(EventManager, DestroyingATargetRemovesWhatOthersRegisteredOnIt) {
     EXPECT_EQ(log, (event_log{"bystander:plain"}));
 }
 
+TEST(EventManager, ADyingObjectIsReportedOnlyToThoseWhoRegisteredOnIt) {
+    event_log log;
+    probe watcher(log, "watcher");
+    auto target = std::make_unique<probe>(log, "target");
+    bind_event(target.get(), event_type::destroyed, &probe::on_event, &watcher);
+    bind_event(target.get(), event_type::destroyed, &probe::on_event, target.get());
+    // Destroying a second object from the report is safe: nothing of the first is used.
+    auto other = std::make_unique<probe>(log, "other");
+    events().add_event(target.get(), &watcher, event_type::destroyed,
+                       [&](event_info const&) { other.reset(); });
+    bind_event(other.get(), event_type::destroyed, &probe::on_event, &watcher);
+
+    target.reset();
+    EXPECT_EQ(log, (event_log{"watcher:34/0", "watcher:34/0"}))
+        << "the target's own handler is gone first; the second report is the other's";
+    EXPECT_EQ(other, nullptr);
+}
+
 TEST(EventManager, AStaleIdNeverReachesANewObjectAtTheSameAddress) {
     // Same address, same handler shape: sooner or later the heap hands the new handler the
     // place where the old one lived, so a few rounds make a stale record meet it.

@@ -263,6 +263,18 @@ TEST_F(WindowTest, DestroyingAWidgetRemovesItsTimersEvenFromItsOwnTick) {
     EXPECT_EQ(native.timers.begin()->second.widget, &a);
 }
 
+TEST_F(WindowTest, AOnceTimerMayDestroyItsWholeWindow) {
+    auto doomed = std::make_unique<window>();
+    doomed->create("doomed", {0, 0, 50, 50}, 0);
+    doomed->get_root_widget().add_timer(1, 100, true);
+    on(doomed->get_root_widget(), event_type::timer, events, [&] { doomed.reset(); });
+    lxsdk::ui::native_window& native = *doomed->native_window;
+    ASSERT_EQ(native.timers.size(), 1u);
+
+    native.process_timer_event(native.timers.begin()->first);
+    EXPECT_EQ(doomed, nullptr) << "and its tick ends without touching the window again";
+}
+
 TEST_F(WindowTest, RemovingAWidgetClearsEverySlotThatNamesIt) {
     auto doomed = std::make_unique<widget>();
     doomed->create(w.get_root_widget(), {0, 0, 1, 1});

@@ -73,6 +73,32 @@ TEST(TextConversion, LoneSurrogatesAreRefused) {
         EXPECT_THROW(to_utf8(w(c)), std::range_error);
 }
 
+TEST(Surrogates, EachUnitIsHighLowOrNeitherByItsRange) {
+    struct row {
+        char const* why;
+        char32_t unit;
+        bool high, low;
+    };
+    row const rows[] = {
+        {"just below the surrogates", 0xD7FF, false, false},
+        {"the first high", 0xD800, true, false},
+        {"the last high", 0xDBFF, true, false},
+        {"the first low", 0xDC00, false, true},
+        {"the last low", 0xDFFF, false, true},
+        {"just above the surrogates", 0xE000, false, false},
+        {"a code point above U+FFFF is no unit of a pair", 0x1F600, false, false},
+    };
+    for (row const& r : rows) {
+        EXPECT_EQ(lxsdk::utils::is_high_surrogate(r.unit), r.high) << r.why;
+        EXPECT_EQ(lxsdk::utils::is_low_surrogate(r.unit), r.low) << r.why;
+        EXPECT_EQ(lxsdk::utils::is_surrogate(r.unit), r.high || r.low) << r.why;
+    }
+    // A wide character converts without sign: the units of a pair stay in range.
+    wide_string const pair = w(u"\U0001F600");
+    EXPECT_TRUE(lxsdk::utils::is_high_surrogate(pair[0]));
+    EXPECT_TRUE(lxsdk::utils::is_low_surrogate(pair[1]));
+}
+
 TEST(TextConversion, LenientConversionsReplaceWhatIsMalformed) {
     struct {
         char const* why;

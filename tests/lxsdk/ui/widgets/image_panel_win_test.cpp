@@ -270,16 +270,16 @@ TEST_F(ImagePanelWin, ADestroyedOrInterruptedDragLetsGoOfTheMouse) {
     EXPECT_EQ(mouse::get_captured_widget(), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
 
-    // Another window takes the capture during a drag: the release still ends the drag.
+    // Another window takes the capture during a drag, which no release will end.
     cursor_at(10, 10);
     send(WM_LBUTTONDOWN);
     ASSERT_EQ(mouse::get_captured_widget(), &panel);
     window thief;
     thief.create("thief", {500, 500, 50, 50}, flags::popup);
     SetCapture(thief.native_window->hwnd);
-    ReleaseCapture();
-    send(WM_LBUTTONUP);
     EXPECT_FALSE(panel.dragging);
+    EXPECT_EQ(mouse::get_captured_widget(), nullptr);
+    ReleaseCapture();
 }
 
 TEST_F(ImagePanelWin, AFileThatIsNoImageThrows) {

@@ -197,6 +197,18 @@ TEST_F(InputInsidePanelPosix, LosingTheFocusInTheMiddleOfADragLetsGoOfTheMouse) 
     EXPECT_FALSE(p().selecting);
 }
 
+TEST_F(InputInsidePanelPosix, ACaptureTakenAwayInTheMiddleOfADragEndsIt) {
+    focus();
+    p().set_text("abcd");
+    cursor_over_text(3);
+    w.process_event(event_type::mouse_down, 0);
+    w.process_event(event_type::capture_lost, 0);
+    EXPECT_FALSE(p().selecting);
+    cursor_over_text(20);
+    w.process_event(event_type::mouse_move, 0);
+    EXPECT_EQ(state(), "a|bcd") << "later moves over the text select nothing";
+}
+
 TEST_F(InputInsidePanelPosix, ShiftExtendsTheSelectionFromWhereItStarted) {
     struct step {
         bool shift;

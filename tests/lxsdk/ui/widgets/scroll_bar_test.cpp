@@ -243,4 +243,38 @@ TEST(ScrollBarHorizontal, ScrollsAlongXWithButtonsAtBothEnds) {
     EXPECT_EQ(bar.bar_rect, (ivec4{60, 0, 200, 20}));
 }
 
+// The panel may die before the bar, inside its viewport or after it: the bar then has no
+// panel, and nothing that still reaches the bar (the viewport's resize, the wheel, a value)
+// touches the dead one.
+TEST(ScrollBarPanelLifetime, ABarOutlivesItsPanelWhicheverDiesFirst) {
+    for (bool const viewport_first : {false, true}) {
+        SCOPED_TRACE(viewport_first ? "the viewport dies first" : "the panel dies in its viewport");
+        lxsdk::ui::window w;
+        w.create("scroll", {0, 0, 400, 400}, 0);
+        auto viewport = std::make_unique<widget>();
+        viewport->create(w.get_root_widget(), {0, 0, 200, 300});
+        auto content = std::make_unique<widget>();
+        content->create(*viewport, {0, 0, 200, 1000});
+        ScrollBar bar(scroll_type::vertical, false);
+        bar.create(w.get_root_widget(), {200, 0, 16, 300});
+        bar.set_scroll_panel(content.get());
+        bar.set_value(100, true);
+
+        if (viewport_first)
+            viewport.reset();
+        content.reset();
+        EXPECT_EQ(bar.scroll_panel, nullptr);
+        EXPECT_EQ(bar.bar_rect, (ivec4{0, 0, 16, 300})) << "the thumb fills the track";
+
+        if (viewport)
+            viewport->set_rect({0, 0, 200, 400});
+        event_manager::instance().fire_event(&bar, event_type::mouse_wheel,
+                                             std::bit_cast<std::uint64_t>(-30.0));
+        bar.set_value(50, true);
+        bar.scroll(-10, true);
+        bar.set_rect({200, 0, 16, 250});
+        EXPECT_EQ(bar.bar_rect, (ivec4{0, 0, 16, 250}));
+    }
+}
+
 } // namespace

@@ -117,13 +117,32 @@ TEST_F(ScrollBarWin, ABarDestroyedWhileDraggingLetsGoOfTheMouse) {
     EXPECT_EQ(content.rect.y, 0) << "the content no longer follows the cursor";
 }
 
-TEST_F(ScrollBarWin, ACaptureTakenAwayEndsTheDragOnTheRelease) {
-    cursor_at(bar_x, 30);
-    send(WM_LBUTTONDOWN);
-    mouse::capture_lost();
-    move_to(bar_x, 80);
-    send(WM_LBUTTONUP);
-    EXPECT_FALSE(bar->dragging) << "released without a capture to give back";
+TEST_F(ScrollBarWin, ACaptureTakenAwayEndsTheDragAtOnce) {
+    lxsdk::ui::window thief;
+    thief.create("thief", {500, 500, 50, 50}, lxsdk::ui::window_flags::popup);
+    struct row {
+        char const* why;
+        HWND taker;
+    };
+    row const rows[] = {
+        {"another window captures", thief.native_window->hwnd},
+        {"the capture is cancelled, as Alt+Tab does", nullptr},
+    };
+    for (row const& r : rows) {
+        bar->set_value(0, true);
+        cursor_at(bar_x, 30);
+        send(WM_LBUTTONDOWN);
+        ASSERT_EQ(GetCapture(), hwnd()) << r.why;
+        if (r.taker)
+            SetCapture(r.taker);
+        else
+            ReleaseCapture();
+        EXPECT_FALSE(bar->dragging) << r.why;
+        EXPECT_EQ(mouse::get_captured_widget(), nullptr) << r.why;
+        ReleaseCapture();
+        cursor_at(bar_x, 80);
+        EXPECT_EQ(content.rect.y, 0) << r.why << ": moves over the bar drag nothing";
+    }
 }
 
 TEST_F(ScrollBarWin, PaintsBackgroundThumbButtonsAndArrows) {

@@ -112,6 +112,22 @@ TEST_F(SplitPanelWin, OtherButtonsDoNotDrag) {
     EXPECT_EQ(mouse::get_captured_widget(), nullptr);
 }
 
+TEST_F(SplitPanelWin, ACaptureTakenAwayEndsTheDragAtOnce) {
+    SplitPanel s;
+    create(s, 1);
+    cursor_at(199, 150);
+    send(WM_LBUTTONDOWN);
+    ASSERT_EQ(GetCapture(), hwnd());
+    window thief;
+    thief.create("thief", {500, 500, 50, 50}, flags::popup);
+    SetCapture(thief.native_window->hwnd);
+    EXPECT_FALSE(s.dragging);
+    EXPECT_EQ(mouse::get_captured_widget(), nullptr);
+    ReleaseCapture();
+    cursor_at(201, 150);
+    EXPECT_EQ(s.split_rect.x, 197) << "moves over the bar drag nothing";
+}
+
 TEST_F(SplitPanelWin, ADestroyedPanelLetsGoOfTheMouse) {
     auto s = std::make_unique<SplitPanel>();
     create(*s, 1);

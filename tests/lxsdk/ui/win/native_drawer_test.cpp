@@ -469,6 +469,18 @@ TEST(NativeDrawer, LostWindowTargetIsRebuiltWithItsResources) {
     }
 }
 
+// g++ keeps a virtual member's pointer as 1 + its byte offset in the method table.
+template <class Member>
+std::size_t slot(Member member) {
+    struct {
+        std::uintptr_t pointer;
+        std::ptrdiff_t adjust;
+    } raw;
+    static_assert(sizeof member == sizeof raw);
+    std::memcpy(&raw, &member, sizeof raw);
+    return (raw.pointer - 1) / sizeof(void*);
+}
+
 // Makes one window target report a lost device from EndDraw, as a driver reset does: the
 // object gets a copy of its own method table whose EndDraw slot still ends the drawing but
 // answers D2DERR_RECREATE_TARGET.
@@ -486,18 +498,6 @@ public:
 
 private:
     using end_draw_type = HRESULT(STDMETHODCALLTYPE*)(ID2D1RenderTarget*, D2D1_TAG*, D2D1_TAG*);
-
-    // g++ keeps a virtual member's pointer as 1 + its byte offset in the method table.
-    template <class Member>
-    static std::size_t slot(Member member) {
-        struct {
-            std::uintptr_t pointer;
-            std::ptrdiff_t adjust;
-        } raw;
-        static_assert(sizeof member == sizeof raw);
-        std::memcpy(&raw, &member, sizeof raw);
-        return (raw.pointer - 1) / sizeof(void*);
-    }
 
     static HRESULT STDMETHODCALLTYPE lost_end_draw(ID2D1RenderTarget* self, D2D1_TAG* a,
                                                    D2D1_TAG* b) {
@@ -536,6 +536,101 @@ TEST(NativeDrawer, EndDrawOnALostDeviceRebuildsTheTargetAndRepaints) {
         d.end_draw();
         EXPECT_EQ(image.copy_count(), 1u) << "the new target draws";
     }
+}
+
+// Makes the next window targets that a factory creates fail, as creation does while the
+// device is still away: the factory gets a copy of its method table whose creation slot
+// fails, and puts the original table back at the last failure.
+class failing_creation {
+public:
+    failing_creation(ID2D1Factory* factory, int times) {
+        remaining = times;
+        void**& table = *reinterpret_cast<void***>(factory);
+        original = table;
+        // Generous: the factory's later interfaces follow the first in the same table.
+        std::memcpy(copy, table, sizeof copy);
+        using create_type = HRESULT (STDMETHODCALLTYPE ID2D1Factory::*)(
+            D2D1_RENDER_TARGET_PROPERTIES const*, D2D1_HWND_RENDER_TARGET_PROPERTIES const*,
+            ID2D1HwndRenderTarget**);
+        copy[slot(static_cast<create_type>(&ID2D1Factory::CreateHwndRenderTarget))] =
+            reinterpret_cast<void*>(&fail);
+        table = copy;
+    }
+
+private:
+    static HRESULT STDMETHODCALLTYPE fail(ID2D1Factory* self, D2D1_RENDER_TARGET_PROPERTIES const*,
+                                          D2D1_HWND_RENDER_TARGET_PROPERTIES const*,
+                                          ID2D1HwndRenderTarget** out) {
+        if (--remaining == 0)
+            *reinterpret_cast<void***>(self) = original;
+        *out = nullptr;
+        return E_OUTOFMEMORY;
+    }
+
+    static inline int remaining = 0;
+    static inline void** original = nullptr;
+    static inline void* copy[48] = {};
+};
+
+TEST(NativeDrawer, ATargetThatCannotBeMadeAgainDrawsNothingUntilALaterPaintMakesIt) {
+    HRESULT const ole = OleInitialize(nullptr);
+    {
+        test_window window;
+        native_drawer d(window.hwnd);
+        native_bitmap image;
+        fill(image, {4, 4}, 0, 0, 255, 255);
+        ComPtr<ID2D1Factory> factory;
+        d.get_render_target()->GetFactory(factory.GetAddressOf());
+        ComPtr<ID2D1RenderTarget> const keep_old(d.get_render_target());
+        lost_device const lost(d.get_render_target());
+        // Once when the lost target is replaced, once more at the next paint.
+        failing_creation const fails(factory.Get(), 2);
+
+        d.start_draw({0, 0, 120, 80}, {0, 0, 120, 80});
+        ValidateRect(window.hwnd, nullptr);
+        d.end_draw();
+        EXPECT_EQ(d.get_render_target(), nullptr) << "no half-made target is kept";
+        RECT dirty{};
+        EXPECT_TRUE(GetUpdateRect(window.hwnd, &dirty, FALSE)) << "a repaint is still asked for";
+
+        // A paint on no target: nothing is drawn, nothing fails, the nesting stays balanced.
+        d.start_draw({0, 0, 120, 80}, {0, 0, 120, 80});
+        EXPECT_EQ(d.get_render_target(), nullptr) << "this paint could not make it either";
+        d.start_draw({10, 5, 50, 50}, {0, 0, 120, 80});
+        EXPECT_EQ(d.get_offset(), (lxsdk::math::_vec2<int>{10, 5}));
+        d.set_brush_color(red);
+        d.set_pen_color(white, 2.0f);
+        d.set_text_color(white);
+        d.set_text_font("Verdana", 12, lxsdk::ui::font_weight::normal,
+                        lxsdk::ui::font_style::normal);
+        d.resize({60, 40});
+        d.draw_rect({0, 0, 10, 10});
+        d.draw_rect_border({0, 0, 10, 10});
+        d.draw_line({0, 0}, {10, 10});
+        d.draw_gradient_rect({0, 0, 10, 10}, red, white);
+        d.draw_shadow({10, 10, 20, 20}, {2, 2}, 5);
+        d.draw_image({0, 0}, image);
+        d.draw_text({0, 0, 50, 20}, "text");
+        d.draw_text_clipped({0, 0, 50, 20}, {0, 0, 10, 10}, "text");
+        d.end_draw();
+        d.end_draw();
+        EXPECT_EQ(d.get_offset(), (lxsdk::math::_vec2<int>{0, 0}));
+        EXPECT_EQ(image.copy_count(), 0u);
+
+        d.start_draw({0, 0, 120, 80}, {0, 0, 120, 80});
+        EXPECT_NE(d.get_render_target(), nullptr) << "a later paint makes the target";
+        d.start_draw({10, 5, 50, 50}, {0, 0, 120, 80});
+        EXPECT_EQ(d.get_offset(), (lxsdk::math::_vec2<int>{10, 5}));
+        d.draw_image({0, 0}, image);
+        d.end_draw();
+        d.end_draw();
+        EXPECT_EQ(image.copy_count(), 1u) << "and draws on it";
+        D2D1_SIZE_U const size =
+            static_cast<ID2D1HwndRenderTarget*>(d.get_render_target())->GetPixelSize();
+        EXPECT_EQ(size.width, 120u) << "at the client size";
+    }
+    if (SUCCEEDED(ole))
+        OleUninitialize();
 }
 
 } // namespace
