@@ -8,12 +8,12 @@
 #include <cmath>
 #include <string>
 
-#include "../dpi144_win.h"
 #include "lxsdk/ui/widgets/generic_button.h"
 #include "lxsdk/ui/widgets/generic_panel.h"
 #include "lxsdk/ui/widgets/scroll_bar.h"
 #include "lxsdk/ui/window.h"
-#include "paint_probe_win.h"
+#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
+#include "tests/support/win/at_144_dpi.h"
 
 using lxsdk::math::ivec4;
 using lxsdk::math::vec4;
