@@ -10,6 +10,7 @@ mapped_file::mapped_file(file_path const& path, int open_mode, std::uint64_t siz
         return;
     if (!open_file(path, truncate && mode != mode_read)) {
         file.reset();
+        not_opened = true;
         return;
     }
     opened = true;

@@ -28,6 +28,9 @@ public:
     ~mapped_file();
 
     bool is_open() const;
+    // The file itself could not be opened or created, as opposed to opened and then closed
+    // for want of a mapping (an empty file, say).
+    bool open_failed() const { return not_opened; }
     std::byte* view() const { return view_start; }
     // Size of the mapping; 0 when closed.
     std::uint64_t size() const { return mapping_size; }
@@ -84,6 +87,7 @@ private:
     std::uint64_t view_bytes = 0;
     int mode = mode_read;
     bool opened = false;
+    bool not_opened = false;
     utils::unique_handle<handle_traits> file;
 #ifdef _WIN32
     utils::unique_handle<handle_traits> mapping;

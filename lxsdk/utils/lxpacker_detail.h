@@ -49,14 +49,19 @@ std::uint32_t get_u32(unsigned char const* bytes);
 // Decodes file_fields_size bytes.
 file_fields get_file_fields(unsigned char const* bytes);
 
+// Whether the entry's packed bytes lie wholly inside a package of package_size bytes (an
+// entry without packed bytes always does).
+bool data_inside(file_fields const& fields, std::uint64_t package_size);
+
 enum class name_check { ok, not_utf8, unsafe };
 
 // Turns a stored name (UTF-8 up to its first zero byte, levels separated by '\' or '/')
 // into a path relative to the destination, written to relative with '/' between levels.
 // unsafe: the name could leave the destination or name a device, so it is never used:
-// it is empty, starts at a root, a drive or a share, holds a ':', or has a level that is
-// made only of dots and spaces (Windows drops trailing dots and spaces, so "..." and
-// ".. " would act like "..") or is a reserved device name (NUL, CON, COM1, ...).
+// it is empty, starts at a root, a drive or a share, holds a ':', or has a level that ends
+// in a dot or a space (Windows drops those from the last level only, so "a." would name
+// "a" there and "a." above it, and "..." would act like "..") or is a reserved device name
+// (NUL, CON, COM1, ...).
 name_check relative_path(std::string_view stored, std::string& relative);
 
 // The result code of one table entry's name: ok, `not_utf8` for a name that is not UTF-8,

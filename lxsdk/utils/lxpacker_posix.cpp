@@ -132,6 +132,8 @@ int walk(stream_package& package, file_path const& destination, step_buffers* bu
                 check_entry_name(name, relative, file_entry_outside, output_open_failed);
             result != ok)
             return result;
+        if (!data_inside(fields, package.length()))
+            return file_entry_outside;
         if (!buffers)
             continue;
         std::uint64_t const table_position = package.position();

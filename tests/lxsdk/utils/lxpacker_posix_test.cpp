@@ -92,7 +92,7 @@ TEST(FileReader, RefusesPackagesItCannotOpen) {
     }
 }
 
-TEST(FileReader, CutOffPackagesFailWithoutWritingUnlessTheCutIsInTheData) {
+TEST(FileReader, CutOffPackagesFailWithoutWritingAnything) {
     std::string const content = noise(40000);
     lxpack::package_writer writer;
     writer.add_folder("d");
@@ -101,6 +101,8 @@ TEST(FileReader, CutOffPackagesFailWithoutWritingUnlessTheCutIsInTheData) {
     std::uint64_t const data_start = data_offset_of(package, "d/f.bin");
     ASSERT_GT(package.size() - data_start, 2u * lxpacker::detail::step_size);
 
+    // Every cut inside the table, and a few inside the data, whose range then ends past the
+    // end of the file.
     std::vector<std::size_t> data_cuts = {data_start, data_start + 1, data_start + 16384,
                                           data_start + 20000, package.size() - 1};
     for (std::size_t length = 0; length < package.size(); ++length) {
@@ -109,17 +111,10 @@ TEST(FileReader, CutOffPackagesFailWithoutWritingUnlessTheCutIsInTheData) {
             continue;
         unpack_sandbox sandbox;
         int const result = file_reader.unpack(package.substr(0, length), sandbox.destination());
-        if (!in_data) {
-            EXPECT_TRUE(result == lxpacker::bad_magic || result == lxpacker::folder_entry_outside ||
-                        result == lxpacker::file_entry_outside)
-                << length << ": " << result;
-            EXPECT_FALSE(exists(sandbox.destination())) << length;
-            continue;
-        }
-        EXPECT_EQ(result, lxpacker::packed_data_ended) << length;
-        std::string const partial = read_file(sandbox / "d/f.bin");
-        EXPECT_LE(partial.size(), content.size()) << length;
-        EXPECT_EQ(partial, content.substr(0, partial.size())) << length;
+        EXPECT_TRUE(result == lxpacker::bad_magic || result == lxpacker::folder_entry_outside ||
+                    result == lxpacker::file_entry_outside)
+            << length << ": " << result;
+        EXPECT_FALSE(exists(sandbox.destination())) << length;
     }
 }
 
@@ -149,14 +144,14 @@ TEST(FileReader, CapsNameLengthsBeforeAllocating) {
     }
 }
 
-TEST(FileReader, GoesBackToTheTableAfterAStreamThatRanIntoTheEndOfTheFile) {
-    // packed_size claims more than the file holds, but the stream ends before the file
-    // does: the short read leaves the stream failed, and the next entry must still be read.
+TEST(FileReader, GoesBackToTheTableAfterAStreamThatEndsTheFile) {
+    // The first file's range runs to the last byte of the package, its stream ending there:
+    // the next entry must still be read from the table.
     std::string const stream = zlib_stream("first");
     package_bytes package;
     package.magic().u32(1).name("d").u32(2);
     std::uint64_t const data_offset = package.size() + (4 + 3 + file_fields_size) * 2;
-    package.file("d/a", 5, stream.size() + 100, data_offset).file("d/b", 0, 0, 0).raw(stream);
+    package.file("d/a", 5, stream.size(), data_offset).file("d/b", 0, 0, 0).raw(stream);
 
     unpack_sandbox sandbox;
     EXPECT_EQ(file_reader.unpack(package.str(), sandbox.destination()), lxpacker::ok);
