@@ -21,13 +21,23 @@ void mapped_file::handle_traits::close(value_type handle) noexcept {
 
 bool mapped_file::open_file(file_path const& path, bool truncate) {
     bool const read_only = mode == mode_read;
+    DWORD const disposition = read_only ? OPEN_EXISTING : exclusive ? CREATE_NEW : OPEN_ALWAYS;
+    // A reparse point at the name is opened as itself, so that CREATE_NEW fails on it
+    // instead of creating whatever it points to.
+    DWORD const flags = FILE_ATTRIBUTE_NORMAL | (exclusive ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     HANDLE const opened_file =
         CreateFileW(path.native().c_str(), read_only ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ, nullptr, read_only ? OPEN_EXISTING : OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
+                    FILE_SHARE_READ, nullptr, disposition, flags, nullptr);
     if (opened_file == INVALID_HANDLE_VALUE)
         return false;
     file.reset(opened_file);
+    // A pipe or a device opened by name cannot be mapped as a file.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        return false;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (exclusive && (!GetFileInformationByHandle(file.get(), &information) ||
+                      (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0))
+        return false;
     if (truncate) {
         LARGE_INTEGER zero{};
         if (!SetFilePointerEx(file.get(), zero, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()))

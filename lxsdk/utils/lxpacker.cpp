@@ -108,6 +108,8 @@ int walk(unsigned char const* bytes, std::uint64_t size, file_path const& destin
         memory_range packed(bytes + fields.data_offset);
         int result = ok;
         try {
+            if (detail::leads_through_link(destination, relative))
+                return output_open_failed;
             result = detail::write_file(destination.append(file_path(relative)), fields, *buffers,
                                         packed);
         } catch (...) {

@@ -146,9 +146,19 @@ int check_entry_name(std::string_view stored, std::string& relative, int not_utf
 
 bool create_folder(filesystem::file_path const& destination, std::string const& relative) {
     try {
-        return make_dir(destination.append(filesystem::file_path(relative)));
+        return !leads_through_link(destination, relative) &&
+               make_dir(destination.append(filesystem::file_path(relative)));
     } catch (...) {
         return false;
+    }
+}
+
+bool leads_through_link(filesystem::file_path const& destination, std::string const& relative) {
+    for (std::size_t end = relative.find('/');; end = relative.find('/', end + 1)) {
+        if (is_link(destination.append(filesystem::file_path(relative.substr(0, end)))))
+            return true;
+        if (end == std::string::npos)
+            return false;
     }
 }
 

@@ -68,8 +68,16 @@ name_check relative_path(std::string_view stored, std::string& relative);
 // `unsafe` for one that relative_path refuses. The relative path is written as there.
 int check_entry_name(std::string_view stored, std::string& relative, int not_utf8, int unsafe);
 
-// Makes the folder entry `relative` under the destination; false when it cannot be made.
+// Makes the folder entry `relative` under the destination; false when it cannot be made or
+// when it leads through a link.
 bool create_folder(filesystem::file_path const& destination, std::string const& relative);
+
+// Whether a level of `relative` below the destination, the last one included, is a link or
+// a reparse point. Anyone who could write a folder there could have planted one to send an
+// elevated installer's writes elsewhere, so nothing is written through it.
+bool leads_through_link(filesystem::file_path const& destination, std::string const& relative);
+// Whether path itself (not what it leads to) is a link or a reparse point; by each platform.
+bool is_link(filesystem::file_path const& path);
 
 // The FILETIME value (100 ns units since 1601) of a Unix time, or nothing when it does not
 // fit the range the system accepts (0 to 2^63 - 1).

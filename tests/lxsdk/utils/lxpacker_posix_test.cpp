@@ -80,6 +80,43 @@ std::uint64_t data_offset_of(std::string const& package, std::string const& name
         reinterpret_cast<unsigned char const*>(package.data() + fields + 8));
 }
 
+TEST_P(PackageReader, WritesNothingThroughALinkInTheDestination) {
+    std::string const empty_file = package_bytes().magic().u32(1).name("d").u32(1).str();
+    struct {
+        char const* why;
+        char const* link;   // made under the destination
+        char const* target; // in a folder outside it
+        std::string package;
+        int expected;
+    } const cases[] = {
+        {"a listed folder's level", "d", "",
+         package_bytes().magic().u32(1).name("d/s").u32(0).str(), lxpacker::folder_create_failed},
+        {"a file's folder", "d", "",
+         package_bytes().magic().u32(0).u32(1).file("d/f", 0, 0, 0).str(),
+         lxpacker::output_open_failed},
+        {"the file itself", "d/f", "victim",
+         package_bytes().magic().u32(1).name("d").u32(1).file("d/f", 0, 0, 0).str(),
+         lxpacker::output_open_failed},
+        {"a dangling link at the file", "d/f", "missing",
+         package_bytes().magic().u32(1).name("d").u32(1).file("d/f", 0, 0, 0).str(),
+         lxpacker::output_open_failed},
+    };
+    for (auto const& c : cases) {
+        temp_folder elsewhere;
+        write_file(elsewhere / "victim", "theirs");
+        unpack_sandbox sandbox;
+        std::filesystem::create_directories(std_path(sandbox / c.link).parent_path());
+        std::filesystem::create_symlink(std_path(elsewhere.path().append(file_path(c.target))),
+                                        std_path(sandbox / c.link));
+        EXPECT_EQ(unpack(c.package, sandbox), c.expected) << c.why;
+        EXPECT_EQ(read_file(elsewhere / "victim"), "theirs") << c.why;
+        auto const entries =
+            std::distance(std::filesystem::directory_iterator(std_path(elsewhere.path())),
+                          std::filesystem::directory_iterator());
+        EXPECT_EQ(entries, 1) << c.why << ": nothing new outside the destination";
+    }
+}
+
 TEST(FileReader, RefusesPackagesItCannotOpen) {
     temp_folder folder;
     std::filesystem::create_directory(std_path(folder / "a folder"));
@@ -234,7 +271,8 @@ TEST(FileTimes, LeaveTheAccessTimeAlone) {
 }
 
 TEST(WriteFailures, AreReportedEvenWhenOnlyTheCloseShowsThem) {
-    // The destination's "full" is the device that refuses every write with "no space".
+    // The destination is a link to /dev, so that its "full" is the device that refuses every
+    // write with "no space" (a link inside the destination would be refused).
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     struct {
@@ -249,8 +287,7 @@ TEST(WriteFailures, AreReportedEvenWhenOnlyTheCloseShowsThem) {
             lxpack::package_writer writer;
             writer.add_file("full", c.content, 0, 0);
             unpack_sandbox sandbox;
-            std::filesystem::create_directory(std_path(sandbox.destination()));
-            std::filesystem::create_symlink("/dev/full", std_path(sandbox / "full"));
+            std::filesystem::create_directory_symlink("/dev", std_path(sandbox.destination()));
             EXPECT_EQ(reader.unpack(writer.bytes(), sandbox.destination()),
                       lxpacker::output_write_failed)
                 << reader.name << ": " << c.why;
