@@ -19,12 +19,12 @@ public:
     // The largest mapping: sizes are 32-bit.
     static constexpr std::uint64_t max_size = 0xFFFF'FFFF;
 
-    // Only a regular file is opened: a FIFO, a device or a folder at path leaves the object
-    // closed at once. Mode 0 opens an existing file read-only; any other mode opens it for reading
-    // and writing, creating it when missing. size 0 means the file's current size; a larger size
-    // grows the file (not in mode 0, where it fails), a smaller one maps only the start. truncate
-    // (not in mode 0) empties the file first. defer_map leaves the view to a later map(). A size
-    // above max_size is refused before the file is touched.
+    // Mode 0 opens an existing file read-only; any other mode opens it for reading and
+    // writing, creating it when missing. Only a regular file is opened: a FIFO, a device or
+    // a folder at path leaves the object closed at once. size 0 means the file's current
+    // size; a larger size grows the file (not in mode 0, where it fails), a smaller one maps
+    // only the start. truncate (not in mode 0) empties the file first. defer_map leaves the
+    // view to a later map(). A size above max_size is refused before the file is touched.
     mapped_file(file_path const& path, int mode, std::uint64_t size = 0, bool defer_map = false,
                 bool truncate = false);
     ~mapped_file();
