@@ -5,10 +5,12 @@
 #include "lxsdk/utils/non_copyable.h"
 
 // While one lives on a thread, a processor fault on that thread (an access violation, an
-// illegal instruction, a division by zero and the like) writes a minidump of the process
-// into the error-log folder and then arrives as a std::exception, thrown from the faulting
-// instruction, whose message asks the user to send the dump to support. Guards nest; the
-// outermost one ends the translation for the thread.
+// illegal instruction, a division by zero and the like) in the code of the module that
+// holds the guard writes a minidump of the process into the error-log folder and then
+// arrives as a std::exception, thrown from the faulting instruction, whose message asks the
+// user to send the dump to support. A fault in any other module (the host, the system) is
+// left to that code's own handlers, which may expect it. Guards nest; the outermost one
+// ends the translation for the thread.
 //
 // The host entry points open one around everything they run. Code the exception must
 // travel through has to be built so that any instruction may throw (the plug-in library

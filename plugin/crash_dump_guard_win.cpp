@@ -98,6 +98,9 @@ fault_storage storage;
 struct registration {
     DWORD slot = TLS_OUT_OF_INDEXES;
     void* handler = nullptr;
+    // The image of the module that holds the guard: only its own faults are translated.
+    DWORD64 image_start = 0;
+    DWORD64 image_end = 0;
 
     // The handler points into this library, so it goes before the library does.
     ~registration() {
@@ -124,15 +127,57 @@ void copy_text(wchar_t* target, std::size_t capacity, wchar_t const* source) {
 
 LONG CALLBACK on_exception(EXCEPTION_POINTERS* info);
 
+// The address range of the module whose code holds the handler, found once here: the
+// loader calls that find it take the loader lock, which the fault path must never wait for.
+bool find_own_image() {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(&on_exception), &module))
+        return false;
+    auto const* const start = reinterpret_cast<unsigned char const*>(module);
+    auto const* const dos = reinterpret_cast<IMAGE_DOS_HEADER const*>(start);
+    auto const* const nt = reinterpret_cast<IMAGE_NT_HEADERS const*>(start + dos->e_lfanew);
+    installed.image_start = reinterpret_cast<DWORD64>(start);
+    installed.image_end = installed.image_start + nt->OptionalHeader.SizeOfImage;
+    return true;
+}
+
 BOOL CALLBACK install(INIT_ONCE*, void*, void**) {
     // Asked once, while the process is healthy; the fault path only reads the answer.
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT,
                                 storage.documents)))
         storage.documents[0] = L'\0';
+    if (!find_own_image())
+        return TRUE;
     installed.slot = TlsAlloc();
     if (installed.slot != TLS_OUT_OF_INDEXES)
         installed.handler = AddVectoredExceptionHandler(1, on_exception);
     return TRUE;
+}
+
+// A vectored handler sees a fault before any frame-based handler does. Code of the host or
+// of the system may fault on purpose and handle it itself (IsBadReadPtr, probing a stack,
+// reading memory another process may have unmapped), and such a fault must reach that
+// code's own handler. Our code has no frame-based handlers, so a fault in it would reach
+// nobody but the process's last chance: that is the fault to translate.
+bool is_own_code(DWORD64 address) {
+    return address >= installed.image_start && address < installed.image_end;
+}
+
+// Where the fault arose. A call or jump to an address that holds no code faults at that
+// address: the caller's return address, on top of the stack, tells whose call it was.
+DWORD64 fault_origin(EXCEPTION_POINTERS const& info) {
+    EXCEPTION_RECORD const& record = *info.ExceptionRecord;
+    auto const address = reinterpret_cast<DWORD64>(record.ExceptionAddress);
+    constexpr ULONG_PTR execute_access = 8;
+    bool const fetching = record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION &&
+                          record.NumberParameters >= 2 &&
+                          (record.ExceptionInformation[0] == execute_access ||
+                           record.ExceptionInformation[1] == address);
+    if (!fetching)
+        return address;
+    return *reinterpret_cast<DWORD64 const*>(info.ContextRecord->Rsp);
 }
 
 // The slot holds twice the guard depth, plus 1 while a fault of the thread is being
@@ -194,7 +239,8 @@ quorvel_fault_thunk:
 namespace {
 
 LONG CALLBACK on_exception(EXCEPTION_POINTERS* info) {
-    if (!is_processor_fault(info->ExceptionRecord->ExceptionCode))
+    if (!is_processor_fault(info->ExceptionRecord->ExceptionCode) ||
+        !is_own_code(fault_origin(*info)))
         return EXCEPTION_CONTINUE_SEARCH;
     DWORD const last_error = GetLastError(); // TlsGetValue clears it
     std::uintptr_t const state = thread_state();

@@ -28,6 +28,7 @@ void EffectLists::load_search_file() {
     favourite_list.clear();
     blacklist_entries.clear();
     kept_search_lines.clear();
+    search_favourite_lines.clear();
     auto const path = search_path();
     TextFile file = TextFile::read(path);
     if (file.status == TextFile::Status::missing &&
@@ -39,6 +40,7 @@ void EffectLists::load_search_file() {
     favourite_list = std::move(parsed.favourites);
     blacklist_entries = std::move(parsed.blacklist);
     kept_search_lines = std::move(parsed.kept_lines);
+    search_favourite_lines = std::move(parsed.favourite_lines);
 }
 
 void EffectLists::load_shortcut_file() {
@@ -52,7 +54,8 @@ void EffectLists::load_shortcut_file() {
 bool EffectLists::save_lists() {
     bool search_saved = false;
     if (search_read) {
-        SearchFile const file{favourite_list, blacklist_entries, kept_search_lines};
+        SearchFile const file{favourite_list, blacklist_entries, kept_search_lines,
+                              search_favourite_lines};
         search_saved = TextFile::replace(search_path(), file.compose());
     }
     bool shortcuts_saved = false;

@@ -8,6 +8,7 @@
 #include "lxsdk/filesystem/file_path.h"
 #include "lxsdk/utils/non_copyable.h"
 #include "plugin/effect_info.h"
+#include "plugin/search_file.h"
 
 // The popup's effect list and the user's three lists that point into it, with the list
 // operations of the result rows and the two data files they are kept in.
@@ -73,8 +74,10 @@ private:
     std::vector<EffectEntry> blacklist_entries;
     std::vector<EffectEntry> shortcut_slots;
 
-    // Lines naming effects that are not installed now, written back after the entries.
+    // Lines naming effects that are not installed now, written back after the entries, and
+    // the lines of favourites whose override is not installed now.
     std::vector<std::string> kept_search_lines;
+    std::vector<SearchFile::FavouriteLine> search_favourite_lines;
     std::vector<std::string> kept_shortcut_lines;
     bool search_read = false;
     bool shortcuts_read = false;

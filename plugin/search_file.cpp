@@ -1,5 +1,6 @@
 #include "plugin/search_file.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "lxsdk/utils/string_view.h"
@@ -37,8 +38,11 @@ SearchFile SearchFile::parse(std::string_view text, std::vector<EffectInfo> cons
         bool const alias_line = equals != std::string_view::npos;
         auto [body, override_name] = split_override(alias_line ? lower.substr(equals + 1) : lower);
         std::string_view name = trimmed(body);
-        if (name.empty())
+        if (name.empty()) {
+            if (!trimmed(raw).empty())
+                file.kept_lines.emplace_back(raw);
             continue;
+        }
         bool const blacklisted = !alias_line && name.front() == '-';
         if (blacklisted)
             name.remove_prefix(1);
@@ -53,7 +57,10 @@ SearchFile SearchFile::parse(std::string_view text, std::vector<EffectInfo> cons
         }
         std::string key =
             alias_line ? std::string(trimmed(lower.substr(0, equals))) : effect->lower_name;
-        file.favourites.push_back({std::move(key), effect, find_override(effects, override_name)});
+        EffectInfo const* const override_effect = find_override(effects, override_name);
+        file.favourites.push_back({std::move(key), effect, override_effect});
+        if (!override_name.empty() && !override_effect)
+            file.favourite_lines.push_back({file.favourites.back(), std::string(raw)});
     }
     return file;
 }
@@ -67,9 +74,26 @@ std::string SearchFile::compose() const {
         text += entry.effect->name;
         text += '\n';
     }
+    // Each remembered line stands for one favourite: two favourites alike, read from two
+    // lines, give both lines back.
+    std::vector<bool> line_used(favourite_lines.size(), false);
+    auto const remembered_line = [&](EffectEntry const& entry) -> std::string const* {
+        for (std::size_t i = 0; i < favourite_lines.size(); ++i) {
+            if (line_used[i] || favourite_lines[i].favourite != entry)
+                continue;
+            line_used[i] = true;
+            return &favourite_lines[i].line;
+        }
+        return nullptr;
+    };
     for (auto const& entry : favourites) {
         if (!entry.effect)
             continue;
+        if (std::string const* const line = remembered_line(entry)) {
+            text += *line;
+            text += '\n';
+            continue;
+        }
         if (entry.name != entry.effect->lower_name) {
             text += entry.name;
             text += " = ";

@@ -18,15 +18,25 @@ struct SearchFile {
     //   effect [# override]          a favourite keyed by the effect's lower_name
     //   -effect                      a blacklist entry ("#" parts are ignored)
     //   alias = effect [# override]  a favourite keyed by the alias
-    // Names are matched to the first effect of effects with that lower_name. A line that
-    // names an effect not in effects is kept as read, so that an effect missing from one
-    // session loses nothing; an override that is not found is dropped.
+    // Names are matched to the first effect of effects with that lower_name. Nothing the
+    // user wrote is lost because an effect was missing once: a line that names an effect
+    // not in effects, or that the reader does not take at all (an empty name, a comment), is
+    // kept as read; lines of nothing but blanks are dropped. A favourite whose override is
+    // not found has none, and remembers its line.
     static SearchFile parse(std::string_view text, std::vector<EffectInfo> const& effects);
 
-    // Blacklist, favourites and kept lines, one line each, every line ended by 0x0A.
+    // Blacklist, favourites and kept lines, one line each, every line ended by 0x0A. A
+    // favourite that is still as it was read from a remembered line is written as that line.
     std::string compose() const;
+
+    // A favourite read from a line whose override is not installed, and that line.
+    struct FavouriteLine {
+        EffectEntry favourite;
+        std::string line;
+    };
 
     std::vector<EffectEntry> favourites;
     std::vector<EffectEntry> blacklist;
     std::vector<std::string> kept_lines;
+    std::vector<FavouriteLine> favourite_lines;
 };

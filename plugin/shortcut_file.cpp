@@ -29,10 +29,12 @@ ShortcutFile ShortcutFile::parse(std::string_view text, std::vector<EffectInfo> 
                 file.kept_lines.emplace_back(raw);
             continue;
         }
-        // Installed effects beyond the ninth slot have no place; the lines of missing ones
-        // are kept all the same, for a session with a free slot.
-        if (filled == slot_count)
+        // An installed effect beyond the ninth slot has no place now; its line is kept, like
+        // those of missing effects, for a session with a free slot.
+        if (filled == slot_count) {
+            file.kept_lines.emplace_back(raw);
             continue;
+        }
         file.slots[filled++] = {std::string(trimmed(raw.substr(0, equals))), effect, nullptr};
     }
     return file;

@@ -12,8 +12,8 @@ struct ShortcutFile {
     static constexpr std::size_t slot_count = 9;
 
     // Fills slots from the first, in line order, until all nine are set; lines without "="
-    // and installed effects beyond the ninth are ignored. A line whose effect is not in
-    // effects takes no slot and is kept as read.
+    // are ignored. A line whose effect is not in effects takes no slot and is kept as read,
+    // and so is one naming an installed effect once all nine slots are set.
     static ShortcutFile parse(std::string_view text, std::vector<EffectInfo> const& effects);
 
     // The set slots, then the kept lines, every line ended by 0x0A.

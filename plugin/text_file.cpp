@@ -15,15 +15,15 @@ bool is_empty_file(fs::file_path const& path) {
     return info.exists && info.kind == fs::file_info::kind_file && info.size == 0;
 }
 
-// A mapping needs at least one byte, so an empty text only creates and truncates the file.
+// A mapping needs at least one byte, so an empty text only creates the file.
 bool write_whole(fs::file_path const& path, std::string_view text) {
-    fs::mapped_file file(path, fs::mapped_file::mode_write, text.size(), false, true);
+    auto const file = fs::mapped_file::create_new(path, text.size());
     if (text.empty())
-        return !file.is_open() && is_empty_file(path);
-    if (!file.view() || file.size() != text.size())
+        return !file->open_failed() && is_empty_file(path);
+    if (!file->view() || file->size() != text.size())
         return false;
-    std::memcpy(file.view(), text.data(), text.size());
-    return file.flush();
+    std::memcpy(file->view(), text.data(), text.size());
+    return file->flush();
 }
 
 } // namespace

@@ -17,8 +17,9 @@ struct TextFile {
     // The file's bytes up to the first zero byte, or all of them.
     static TextFile read(lxsdk::filesystem::file_path const& path);
 
-    // Writes text into "<name>.tmp" and moves that over the file, so that the file holds
-    // either its old or its complete new content. false when the file was not replaced.
+    // Writes text into "<name>.tmp", created anew and never through a link found there, and
+    // moves that over the file, so that the file holds either its old or its complete new
+    // content. false when the file was not replaced.
     static bool replace(lxsdk::filesystem::file_path const& path, std::string_view text);
 
     Status status = Status::missing;

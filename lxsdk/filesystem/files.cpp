@@ -11,13 +11,20 @@ bool make_dir(lxsdk::filesystem::file_path const& path) {
     // The requested folder at the bottom, missing parents above it: each one made is the
     // parent of the one below, so the tree is built from the top down.
     std::vector<lxsdk::filesystem::file_path> stack{path};
+    bool parent_ready = false;
     while (!stack.empty()) {
         switch (lxsdk::filesystem::detail::make_one_folder(stack.back())) {
         case folder_level::made:
         case folder_level::exists:
             stack.pop_back();
+            parent_ready = true;
             break;
         case folder_level::parent_missing: {
+            // The parent was made or found a moment ago and still counts as missing: the
+            // system names it differently as a parent (Windows trims trailing dots and blanks
+            // only from the last level), and making it again would never end.
+            if (parent_ready)
+                return false;
             lxsdk::filesystem::file_path parent = stack.back().stem();
             if (parent.empty())
                 return false;

@@ -1,15 +1,35 @@
 #include "lxsdk/filesystem/mapped_file.h"
 
+#include "lxsdk/filesystem/files.h"
+
 namespace lxsdk::filesystem {
 
 mapped_file::mapped_file(file_path const& path, int open_mode, std::uint64_t size, bool defer_map,
                          bool truncate)
     : mode(open_mode) {
+    open(path, size, defer_map, truncate);
+}
+
+mapped_file::mapped_file(file_path const& path, std::uint64_t size, new_file)
+    : mode(mode_write), exclusive(true) {
+    open(path, size, false, false);
+}
+
+std::unique_ptr<mapped_file> mapped_file::create_new(file_path const& path, std::uint64_t size) {
+    auto created = std::unique_ptr<mapped_file>(new mapped_file(path, size, new_file{}));
+    // Most often a temporary file that a crash left behind.
+    if (created->open_failed() && remove_file(path))
+        created.reset(new mapped_file(path, size, new_file{}));
+    return created;
+}
+
+void mapped_file::open(file_path const& path, std::uint64_t size, bool defer_map, bool truncate) {
     // Checked before opening, so that a refused size neither creates nor empties the file.
     if (size > max_size)
         return;
     if (!open_file(path, truncate && mode != mode_read)) {
         file.reset();
+        not_opened = true;
         return;
     }
     opened = true;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "lxsdk/filesystem/file_path.h"
@@ -23,15 +24,27 @@ public:
     static constexpr std::uint64_t max_size = 0xFFFF'FFFF;
 
     // Mode 0 opens an existing file read-only; any other mode opens it for reading and
-    // writing, creating it when missing. size 0 means the file's current size; a larger
-    // size grows the file (not in mode 0, where it fails), a smaller one maps only the
-    // start. truncate (not in mode 0) empties the file first. defer_map leaves the view to
-    // a later map(). A size above max_size is refused before the file is touched.
+    // writing, creating it when missing. Only a regular file is opened: a FIFO, a device or
+    // a folder at path leaves the object closed at once. size 0 means the file's current
+    // size; a larger size grows the file (not in mode 0, where it fails), a smaller one maps
+    // only the start. truncate (not in mode 0) empties the file first. defer_map leaves the
+    // view to a later map(). A size above max_size is refused before the file is touched.
     mapped_file(file_path const& path, int mode, std::uint64_t size = 0, bool defer_map = false,
                 bool truncate = false);
     ~mapped_file();
 
+    // Creates path as a new file of size bytes, open for writing and mapped whole: where a
+    // file's new content is built before it replaces the file. What is at path already is
+    // never written through, since anyone who can write the folder could have put a link or
+    // a reparse point there: a file or a link left there is removed (the link itself) and
+    // the file created anew; anything else makes the creation fail. Never null; check
+    // view() or, for size 0, open_failed().
+    static std::unique_ptr<mapped_file> create_new(file_path const& path, std::uint64_t size);
+
     bool is_open() const;
+    // The file itself could not be opened or created, as opposed to opened and then closed
+    // for want of a mapping (an empty file, say).
+    bool open_failed() const { return not_opened; }
     std::byte* view() const { return view_start; }
     // Size of the mapping; 0 when closed.
     std::uint64_t size() const { return mapping_size; }
@@ -64,7 +77,12 @@ private:
     };
 #endif
 
-    // Platform parts, defined by mapped_file_win.cpp or mapped_file_posix.cpp.
+    struct new_file {};
+    mapped_file(file_path const& path, std::uint64_t size, new_file);
+    void open(file_path const& path, std::uint64_t size, bool defer_map, bool truncate);
+
+    // Platform parts, defined by mapped_file_win.cpp or mapped_file_posix.cpp. open_file
+    // creates the file exclusively, following no link, when exclusive is set.
     bool open_file(file_path const& path, bool truncate);
     std::optional<std::uint64_t> current_file_size() const;
     bool create_mapping(std::uint64_t size);
@@ -82,6 +100,8 @@ private:
     std::uint64_t view_bytes = 0;
     int mode = mode_read;
     bool opened = false;
+    bool not_opened = false;
+    bool exclusive = false;
 #ifdef _WIN32
     utils::file_handle file;
     utils::kernel_handle mapping;

@@ -14,9 +14,14 @@ void mapped_file::descriptor_traits::close(value_type handle) noexcept {
 }
 
 bool mapped_file::open_file(file_path const& path, bool truncate) {
-    int const flags = mode == mode_read ? O_RDONLY : O_RDWR | O_CREAT;
-    file.reset(::open(path.native().c_str(), flags | O_CLOEXEC, 0666));
-    if (!file)
+    int const flags = mode == mode_read ? O_RDONLY
+                      : exclusive       ? O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW
+                                        : O_RDWR | O_CREAT;
+    // Opening a FIFO for reading waits for a writer, for ever if none comes, and a device
+    // cannot be mapped as a file: without blocking, the kind is asked of what was opened.
+    file.reset(::open(path.native().c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666));
+    struct stat info {};
+    if (!file || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     return !truncate || ftruncate(file.get(), 0) == 0;
 }

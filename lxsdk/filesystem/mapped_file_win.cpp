@@ -17,11 +17,21 @@ DWORD high_part(std::uint64_t value) {
 
 bool mapped_file::open_file(file_path const& path, bool truncate) {
     bool const read_only = mode == mode_read;
+    DWORD const disposition = read_only ? OPEN_EXISTING : exclusive ? CREATE_NEW : OPEN_ALWAYS;
+    // A reparse point at the name is opened as itself, so that CREATE_NEW fails on it
+    // instead of creating whatever it points to.
+    DWORD const flags = FILE_ATTRIBUTE_NORMAL | (exclusive ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     file.reset(CreateFileW(path.native().c_str(),
                            read_only ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                           nullptr, read_only ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr));
+                           nullptr, disposition, flags, nullptr));
     if (!file)
+        return false;
+    // A pipe or a device opened by name cannot be mapped as a file.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        return false;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (exclusive && (!GetFileInformationByHandle(file.get(), &information) ||
+                      (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0))
         return false;
     if (truncate) {
         LARGE_INTEGER zero{};

@@ -42,10 +42,6 @@ public:
         return true;
     }
 
-    bool contains(std::uint64_t offset, std::uint64_t length) const {
-        return offset <= size && size - offset >= length;
-    }
-
 private:
     unsigned char const* bytes;
     std::uint64_t size;
@@ -105,13 +101,15 @@ int walk(unsigned char const* bytes, std::uint64_t size, file_path const& destin
                 detail::check_entry_name(name, relative, file_entry_outside, output_open_failed);
             result != ok)
             return result;
-        if (fields.packed_size != 0 && !package.contains(fields.data_offset, fields.packed_size))
+        if (!detail::data_inside(fields, size))
             return file_entry_outside;
         if (!buffers)
             continue;
         memory_range packed(bytes + fields.data_offset);
         int result = ok;
         try {
+            if (detail::leads_through_link(destination, relative))
+                return output_open_failed;
             result = detail::write_file(destination.append(file_path(relative)), fields, *buffers,
                                         packed);
         } catch (...) {

@@ -46,8 +46,10 @@ bool is_device_name(std::string_view level) {
            number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
+// Windows drops trailing dots and blanks from a path's last level and keeps them in every
+// other, so such a level names two places ("..." even acts like ".."): it is never used.
 bool is_plain_level(std::string_view level) {
-    return level.find_first_not_of(". ") != std::string_view::npos && !is_device_name(level);
+    return level.back() != '.' && level.back() != ' ' && !is_device_name(level);
 }
 
 // inflate results that end the file with an error; Z_BUF_ERROR only means "no progress
@@ -90,6 +92,11 @@ file_fields get_file_fields(unsigned char const* bytes) {
     fields.creation_time = get_i64(bytes + 12);
     fields.modification_time = get_i64(bytes + 20);
     return fields;
+}
+
+bool data_inside(file_fields const& fields, std::uint64_t package_size) {
+    return fields.packed_size == 0 || (fields.data_offset <= package_size &&
+                                       package_size - fields.data_offset >= fields.packed_size);
 }
 
 name_check relative_path(std::string_view stored, std::string& relative) {
@@ -139,9 +146,19 @@ int check_entry_name(std::string_view stored, std::string& relative, int not_utf
 
 bool create_folder(filesystem::file_path const& destination, std::string const& relative) {
     try {
-        return make_dir(destination.append(filesystem::file_path(relative)));
+        return !leads_through_link(destination, relative) &&
+               make_dir(destination.append(filesystem::file_path(relative)));
     } catch (...) {
         return false;
+    }
+}
+
+bool leads_through_link(filesystem::file_path const& destination, std::string const& relative) {
+    for (std::size_t end = relative.find('/');; end = relative.find('/', end + 1)) {
+        if (is_link(destination.append(filesystem::file_path(relative.substr(0, end)))))
+            return true;
+        if (end == std::string::npos)
+            return false;
     }
 }
 

@@ -49,22 +49,35 @@ std::uint32_t get_u32(unsigned char const* bytes);
 // Decodes file_fields_size bytes.
 file_fields get_file_fields(unsigned char const* bytes);
 
+// Whether the entry's packed bytes lie wholly inside a package of package_size bytes (an
+// entry without packed bytes always does).
+bool data_inside(file_fields const& fields, std::uint64_t package_size);
+
 enum class name_check { ok, not_utf8, unsafe };
 
 // Turns a stored name (UTF-8 up to its first zero byte, levels separated by '\' or '/')
 // into a path relative to the destination, written to relative with '/' between levels.
 // unsafe: the name could leave the destination or name a device, so it is never used:
-// it is empty, starts at a root, a drive or a share, holds a ':', or has a level that is
-// made only of dots and spaces (Windows drops trailing dots and spaces, so "..." and
-// ".. " would act like "..") or is a reserved device name (NUL, CON, COM1, ...).
+// it is empty, starts at a root, a drive or a share, holds a ':', or has a level that ends
+// in a dot or a space (Windows drops those from the last level only, so "a." would name
+// "a" there and "a." above it, and "..." would act like "..") or is a reserved device name
+// (NUL, CON, COM1, ...).
 name_check relative_path(std::string_view stored, std::string& relative);
 
 // The result code of one table entry's name: ok, `not_utf8` for a name that is not UTF-8,
 // `unsafe` for one that relative_path refuses. The relative path is written as there.
 int check_entry_name(std::string_view stored, std::string& relative, int not_utf8, int unsafe);
 
-// Makes the folder entry `relative` under the destination; false when it cannot be made.
+// Makes the folder entry `relative` under the destination; false when it cannot be made or
+// when it leads through a link.
 bool create_folder(filesystem::file_path const& destination, std::string const& relative);
+
+// Whether a level of `relative` below the destination, the last one included, is a link or
+// a reparse point. Anyone who could write a folder there could have planted one to send an
+// elevated installer's writes elsewhere, so nothing is written through it.
+bool leads_through_link(filesystem::file_path const& destination, std::string const& relative);
+// Whether path itself (not what it leads to) is a link or a reparse point; by each platform.
+bool is_link(filesystem::file_path const& path);
 
 // The FILETIME value (100 ns units since 1601) of a Unix time, or nothing when it does not
 // fit the range the system accepts (0 to 2^63 - 1).

@@ -100,6 +100,15 @@ private:
     bool started = false;
 };
 
+} // namespace
+
+bool is_link(file_path const& path) {
+    struct stat status {};
+    return lstat(path.native().c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+namespace {
+
 // One walk over the table from just after the magic; without buffers it only checks the
 // table (see the memory reader), with buffers it unpacks.
 int walk(stream_package& package, file_path const& destination, step_buffers* buffers) {
@@ -132,12 +141,16 @@ int walk(stream_package& package, file_path const& destination, step_buffers* bu
                 check_entry_name(name, relative, file_entry_outside, output_open_failed);
             result != ok)
             return result;
+        if (!data_inside(fields, package.length()))
+            return file_entry_outside;
         if (!buffers)
             continue;
         std::uint64_t const table_position = package.position();
         stream_range packed(package, fields.data_offset);
         int result = ok;
         try {
+            if (leads_through_link(destination, relative))
+                return output_open_failed;
             result = write_file(destination.append(file_path(relative)), fields, *buffers, packed);
         } catch (...) {
             // Only building the path or opening the file allocates.

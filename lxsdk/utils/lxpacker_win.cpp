@@ -15,6 +15,15 @@ FILETIME split(std::uint64_t ticks) {
 
 } // namespace
 
+namespace lxsdk::utils::lxpacker::detail {
+
+bool is_link(filesystem::file_path const& path) {
+    DWORD const attributes = GetFileAttributesW(path.native().c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+} // namespace lxsdk::utils::lxpacker::detail
+
 void set_file_dates(lxsdk::filesystem::file_path const& path, std::int64_t creation,
                     std::int64_t modification) {
     using lxsdk::utils::lxpacker::detail::filetime_from_unix;

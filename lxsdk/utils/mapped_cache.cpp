@@ -232,6 +232,13 @@ bool mapped_cache::open_files() {
     // Only the data file's size is needed until a blob is touched, and then only its region.
     data_file = std::make_unique<filesystem::mapped_file>(
         data_path, filesystem::mapped_file::mode_write, 0, true);
+    if (index_file->open_failed() || data_file->open_failed()) {
+        // Nothing says the files are damaged: another process may hold one, or the folder
+        // may refuse us for now. Rebuilding would delete every blob for good.
+        release();
+        state = state_open_failed;
+        return false;
+    }
     if ((index_file->view() && data_file->is_open() && load_index()) || rebuild()) {
         state = state_open;
         return true;

@@ -51,7 +51,13 @@ public:
     void clear();
 
 private:
-    enum : int { state_failed = 0, state_closed = 2, state_path_set = 3, state_open = 5 };
+    enum : int {
+        state_failed = 0,
+        state_open_failed = 1,
+        state_closed = 2,
+        state_path_set = 3,
+        state_open = 5
+    };
 
     struct record {
         std::string key;

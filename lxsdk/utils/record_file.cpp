@@ -33,10 +33,8 @@ record_file::record_file(filesystem::file_path file_path, std::int32_t open_mode
         file = std::make_unique<filesystem::mapped_file>(path, filesystem::mapped_file::mode_read);
         return;
     }
-    // A .tmp left behind by an earlier crash is simply cut to length 0.
     temporary = path.add_extension("tmp");
-    file = std::make_unique<filesystem::mapped_file>(temporary, filesystem::mapped_file::mode_write,
-                                                     header_size, false, true);
+    file = filesystem::mapped_file::create_new(temporary, header_size);
 }
 
 record_file::~record_file() {

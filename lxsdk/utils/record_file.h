@@ -14,8 +14,9 @@ namespace lxsdk::utils {
 // 32-bit length and that many bytes, up to the end of the file (little-endian, unaligned).
 //
 // Reading maps the whole file and walks it record by record. Writing builds the new content
-// in "<name>.tmp" and puts it in place of the file only on commit(), so the file always holds
-// either its old or its complete new content.
+// in "<name>.tmp", created anew and never through a link found there, and puts it in place
+// of the file only on commit(), so the file always holds either its old or its complete new
+// content.
 class record_file : non_copyable_non_moveable {
 public:
     enum : std::int32_t { mode_read = 0, mode_write = 1 };

@@ -204,6 +204,20 @@ TEST_F(crash_dump_guard_test, FaultsOutsideEveryGuardAreLeftAlone) {
     EXPECT_EQ(crash_test_leaf_read(null_pointer), skipped) << "every guard closed";
 }
 
+TEST_F(crash_dump_guard_test, FaultsThatOtherModulesHandleThemselvesReachTheirHandlers) {
+    {
+        crash_dump_guard const guard;
+        EXPECT_TRUE(IsBadReadPtr(reinterpret_cast<void const*>(0x10), 4));
+        EXPECT_TRUE(IsBadWritePtr(reinterpret_cast<void*>(0x10), 4));
+        EXPECT_FALSE(IsBadReadPtr(const_cast<int const*>(&zero), sizeof zero));
+    }
+    EXPECT_TRUE(dumps().empty()) << "no dump for a fault the system handled";
+
+    use_unwritable_base();
+    EXPECT_EQ(guarded_message([] { *null_pointer = 1; }), not_written_text)
+        << "our own faults are still translated";
+}
+
 TEST_F(crash_dump_guard_test, LanguageExceptionsPassUnchanged) {
     crash_dump_guard const guard;
     try {

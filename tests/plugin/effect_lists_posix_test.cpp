@@ -32,4 +32,19 @@ TEST(EffectListsUnreadable, AFileTooLargeToReadIsNeverReplaced) {
     }
 }
 
+TEST(EffectListsPlanted, SavingNeverWritesThroughALinkAtATemporaryName) {
+    temp_folder folder;
+    temp_folder elsewhere;
+    write_file(elsewhere / "victim", "theirs");
+    for (std::string const name : {"effects_search.txt", "effects_shortcuts.txt"})
+        std::filesystem::create_symlink(std_path(elsewhere / "victim"),
+                                        std_path(folder / (name + ".tmp")));
+    EffectLists lists(folder.path(), nullptr);
+    lists.set_effects(plugin_testing::sample_effects());
+    lists.create_shortcut(plugin_testing::named(lists.effects(), "Levels"));
+    EXPECT_TRUE(lists.save_lists());
+    EXPECT_EQ(read_file(elsewhere / "victim"), "theirs");
+    EXPECT_EQ(read_file(folder / "effects_shortcuts.txt"), "Lev = Levels\n");
+}
+
 } // namespace

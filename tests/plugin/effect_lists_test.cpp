@@ -124,19 +124,21 @@ TEST_F(EffectListsTest, OperationsIgnoreAnEffectOutsideTheList) {
 }
 
 TEST_F(EffectListsTest, LinesOfMissingEffectsSurviveASessionWithoutThem) {
-    load("Old = Gone Effect # Curves\r\nCurves\n-Missing Too\n",
+    load("Old = Gone Effect # Curves\r\nCurves\n-Missing Too\ngrain = noise # gone effect\n",
          "Gon = gone effect\nLev = levels\n");
-    ASSERT_EQ(lists.favourites().size(), 1u);
+    ASSERT_EQ(lists.favourites().size(), 2u);
     lists.add_entry(effect("Levels"), false);
     lists.create_shortcut(effect("Noise"));
-    EXPECT_EQ(read_file(search_path),
-              "Curves\nLevels\nOld = Gone Effect # Curves\r\n-Missing Too\n");
+    EXPECT_EQ(read_file(search_path), "Curves\ngrain = noise # gone effect\nLevels\n"
+                                      "Old = Gone Effect # Curves\r\n-Missing Too\n");
     EXPECT_EQ(read_file(shortcut_path), "Lev = Levels\nNoi = Noise\nGon = gone effect\n");
 
     // The next session has the effect again.
     auto effects = sample_effects();
     effects.push_back(plugin_testing::make_effect(40, "Gone Effect", "Other"));
     lists.set_effects(effects);
+    EXPECT_EQ(lists.favourites()[1],
+              (EffectEntry{"grain", &effect("Noise"), &effect("Gone Effect")}));
     EXPECT_EQ(lists.favourites().back(),
               (EffectEntry{"old", &effect("Gone Effect"), &effect("Curves")}));
     EXPECT_EQ(lists.shortcut_labels(), (std::vector<std::string>{"Lev", "Noi", "Gon"}));

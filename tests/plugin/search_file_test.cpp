@@ -73,11 +73,11 @@ TEST(SearchFileParse, ReadsEachLineForm) {
          {},
          {},
          {"Grain = Nothing # Curves\r"}},
-        {"blank lines and empty names are ignored",
-         "\n \t\n# curves\n=\nx =\n=# levels",
+        {"blank lines are dropped, lines with an empty name kept as read",
+         "\n \t\r\n#lonely\n# curves\n=\nx =\n=# levels\n-\n - # x",
          {},
          {},
-         {}},
+         {"#lonely", "# curves", "=", "x =", "=# levels", "-", " - # x"}},
         {"two lines of one effect give two favourites",
          "curves\nCurves",
          {"curves|Curves", "curves|Curves"},
@@ -126,7 +126,8 @@ TEST(SearchFileCompose, WritesBlacklistFavouritesThenKeptLines) {
                            {"levels", &named(effects, "Levels"), &named(effects, "Blur Fade")}},
                           {{"noise", &named(effects, "Noise"), nullptr},
                            {"levels", &named(effects, "Levels"), nullptr}},
-                          {"Gone = Missing", "-Old One\r"}};
+                          {"Gone = Missing", "-Old One\r"},
+                          {}};
     EXPECT_EQ(file.compose(), "-Noise\n-Levels\nFast Blur\ngrain = Noise # Fast Blur\n = Curves\n"
                               "Levels # Blur Fade\nGone = Missing\n-Old One\r\n");
     EXPECT_EQ(SearchFile{}.compose(), "");
@@ -144,6 +145,29 @@ TEST(SearchFileCompose, ReadsBackWhatItWrote) {
     EXPECT_EQ(second.blacklist, first.blacklist);
     EXPECT_EQ(second.kept_lines, first.kept_lines);
     EXPECT_EQ(second.compose(), text);
+}
+
+TEST(SearchFileCompose, WritesAFavouriteWhoseOverrideIsMissingBackAsItsLine) {
+    auto effects = sample_effects();
+    std::erase_if(effects, [](EffectInfo const& e) { return e.name == "Fast Blur"; });
+    SearchFile file = SearchFile::parse(
+        "grain = noise # fast blur\nlevels # Nothing \r\nCurves\ngrain = noise # fast blur",
+        effects);
+    EXPECT_EQ(describe_favourites(file),
+              (Lines{"grain|Noise", "levels|Levels", "curves|Curves", "grain|Noise"}))
+        << "the favourite is there for this session, without its override";
+    EXPECT_EQ(file.compose(), "grain = noise # fast blur\nlevels # Nothing \r\nCurves\n"
+                              "grain = noise # fast blur\n");
+
+    // A favourite changed since it was read is written as it is now; an unchanged twin still
+    // gives its line back.
+    file.favourites[0].override_effect = &named(effects, "Curves");
+    file.favourites[1].name = "lev";
+    EXPECT_EQ(file.compose(), "grain = Noise # Curves\nlev = Levels\nCurves\n"
+                              "grain = noise # fast blur\n");
+    file.favourites.erase(file.favourites.begin() + 3);
+    EXPECT_EQ(file.compose(), "grain = Noise # Curves\nlev = Levels\nCurves\n")
+        << "a removed favourite takes its line with it";
 }
 
 TEST(SearchFileDefaultText, IsTheNinetySevenBytesOfTheDefaultList) {

@@ -48,13 +48,13 @@ TEST(ShortcutFileParse, FillsSlotsInLineOrder) {
          "Cur = Curves\nGo = Gone\r\nLev = Levels",
          {"Cur|Curves", "Lev|Levels"},
          {"Go = Gone\r"}},
-        {"twelve lines fill nine slots; missing ones after them are kept",
+        {"twelve lines fill nine slots; the others are kept as read",
          "1 = curves\n2 = levels\n3 = fast blur\n4 = box blur\n5 = camera lens blur\n"
          "6 = cc radial blur\nx = gone\n7 = noise\n8 = extractor\n9 = blur fade\n"
          "10 = glow pulse\n11 = curves\ny = gone too",
          {"1|Curves", "2|Levels", "3|Fast Blur", "4|Box Blur", "5|Camera Lens Blur",
           "6|CC Radial Blur", "7|Noise", "8|EXtractoR", "9|Blur Fade"},
-         {"x = gone", "y = gone too"}},
+         {"x = gone", "10 = glow pulse", "11 = curves", "y = gone too"}},
     };
     auto const effects = sample_effects();
     for (auto const& c : cases) {

@@ -56,6 +56,25 @@ TEST(CopyFileWindows, AFailedWriteGivesFalse) {
     EXPECT_TRUE(open_full()) << "the device is still there";
 }
 
+TEST(MakeDirWindows, EndsWhenAParentLevelEndsInABlankOrADot) {
+    // The system drops trailing blanks and dots from the last level of a path only: "a " is
+    // made as "a", after which "a \\b" still finds no parent named "a ". Making that parent
+    // again and again never ended.
+    for (char const* target : {"a /b", "x/a  /b/c", "a. /b"}) {
+        temp_folder temp;
+        EXPECT_FALSE(make_dir(temp / target)) << target;
+    }
+    // Wine drops dots from every level, so what these give differs from Windows; they must
+    // end all the same.
+    for (char const* target : {"a./b", "x/a../b/c"}) {
+        temp_folder temp;
+        make_dir(temp / target);
+    }
+    temp_folder temp;
+    EXPECT_TRUE(make_dir(temp / "c/d ")) << "the last level is trimmed, as the system does";
+    EXPECT_TRUE(is_folder(temp / "c/d"));
+}
+
 // Values written under HKLM\SOFTWARE\Lumivex for one test and removed afterwards. Tests
 // run in parallel against one registry, so each case uses its own value name.
 class registry_value {

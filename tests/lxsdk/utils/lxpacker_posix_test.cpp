@@ -80,6 +80,43 @@ std::uint64_t data_offset_of(std::string const& package, std::string const& name
         reinterpret_cast<unsigned char const*>(package.data() + fields + 8));
 }
 
+TEST_P(PackageReader, WritesNothingThroughALinkInTheDestination) {
+    std::string const empty_file = package_bytes().magic().u32(1).name("d").u32(1).str();
+    struct {
+        char const* why;
+        char const* link;   // made under the destination
+        char const* target; // in a folder outside it
+        std::string package;
+        int expected;
+    } const cases[] = {
+        {"a listed folder's level", "d", "",
+         package_bytes().magic().u32(1).name("d/s").u32(0).str(), lxpacker::folder_create_failed},
+        {"a file's folder", "d", "",
+         package_bytes().magic().u32(0).u32(1).file("d/f", 0, 0, 0).str(),
+         lxpacker::output_open_failed},
+        {"the file itself", "d/f", "victim",
+         package_bytes().magic().u32(1).name("d").u32(1).file("d/f", 0, 0, 0).str(),
+         lxpacker::output_open_failed},
+        {"a dangling link at the file", "d/f", "missing",
+         package_bytes().magic().u32(1).name("d").u32(1).file("d/f", 0, 0, 0).str(),
+         lxpacker::output_open_failed},
+    };
+    for (auto const& c : cases) {
+        temp_folder elsewhere;
+        write_file(elsewhere / "victim", "theirs");
+        unpack_sandbox sandbox;
+        std::filesystem::create_directories(std_path(sandbox / c.link).parent_path());
+        std::filesystem::create_symlink(std_path(elsewhere.path().append(file_path(c.target))),
+                                        std_path(sandbox / c.link));
+        EXPECT_EQ(unpack(c.package, sandbox), c.expected) << c.why;
+        EXPECT_EQ(read_file(elsewhere / "victim"), "theirs") << c.why;
+        auto const entries =
+            std::distance(std::filesystem::directory_iterator(std_path(elsewhere.path())),
+                          std::filesystem::directory_iterator());
+        EXPECT_EQ(entries, 1) << c.why << ": nothing new outside the destination";
+    }
+}
+
 TEST(FileReader, RefusesPackagesItCannotOpen) {
     temp_folder folder;
     std::filesystem::create_directory(std_path(folder / "a folder"));
@@ -92,7 +129,7 @@ TEST(FileReader, RefusesPackagesItCannotOpen) {
     }
 }
 
-TEST(FileReader, CutOffPackagesFailWithoutWritingUnlessTheCutIsInTheData) {
+TEST(FileReader, CutOffPackagesFailWithoutWritingAnything) {
     std::string const content = noise(40000);
     lxpack::package_writer writer;
     writer.add_folder("d");
@@ -101,6 +138,8 @@ TEST(FileReader, CutOffPackagesFailWithoutWritingUnlessTheCutIsInTheData) {
     std::uint64_t const data_start = data_offset_of(package, "d/f.bin");
     ASSERT_GT(package.size() - data_start, 2u * lxpacker::detail::step_size);
 
+    // Every cut inside the table, and a few inside the data, whose range then ends past the
+    // end of the file.
     std::vector<std::size_t> data_cuts = {data_start, data_start + 1, data_start + 16384,
                                           data_start + 20000, package.size() - 1};
     for (std::size_t length = 0; length < package.size(); ++length) {
@@ -109,17 +148,10 @@ TEST(FileReader, CutOffPackagesFailWithoutWritingUnlessTheCutIsInTheData) {
             continue;
         unpack_sandbox sandbox;
         int const result = file_reader.unpack(package.substr(0, length), sandbox.destination());
-        if (!in_data) {
-            EXPECT_TRUE(result == lxpacker::bad_magic || result == lxpacker::folder_entry_outside ||
-                        result == lxpacker::file_entry_outside)
-                << length << ": " << result;
-            EXPECT_FALSE(exists(sandbox.destination())) << length;
-            continue;
-        }
-        EXPECT_EQ(result, lxpacker::packed_data_ended) << length;
-        std::string const partial = read_file(sandbox / "d/f.bin");
-        EXPECT_LE(partial.size(), content.size()) << length;
-        EXPECT_EQ(partial, content.substr(0, partial.size())) << length;
+        EXPECT_TRUE(result == lxpacker::bad_magic || result == lxpacker::folder_entry_outside ||
+                    result == lxpacker::file_entry_outside)
+            << length << ": " << result;
+        EXPECT_FALSE(exists(sandbox.destination())) << length;
     }
 }
 
@@ -149,14 +181,14 @@ TEST(FileReader, CapsNameLengthsBeforeAllocating) {
     }
 }
 
-TEST(FileReader, GoesBackToTheTableAfterAStreamThatRanIntoTheEndOfTheFile) {
-    // packed_size claims more than the file holds, but the stream ends before the file
-    // does: the short read leaves the stream failed, and the next entry must still be read.
+TEST(FileReader, GoesBackToTheTableAfterAStreamThatEndsTheFile) {
+    // The first file's range runs to the last byte of the package, its stream ending there:
+    // the next entry must still be read from the table.
     std::string const stream = zlib_stream("first");
     package_bytes package;
     package.magic().u32(1).name("d").u32(2);
     std::uint64_t const data_offset = package.size() + (4 + 3 + file_fields_size) * 2;
-    package.file("d/a", 5, stream.size() + 100, data_offset).file("d/b", 0, 0, 0).raw(stream);
+    package.file("d/a", 5, stream.size(), data_offset).file("d/b", 0, 0, 0).raw(stream);
 
     unpack_sandbox sandbox;
     EXPECT_EQ(file_reader.unpack(package.str(), sandbox.destination()), lxpacker::ok);
@@ -239,7 +271,8 @@ TEST(FileTimes, LeaveTheAccessTimeAlone) {
 }
 
 TEST(WriteFailures, AreReportedEvenWhenOnlyTheCloseShowsThem) {
-    // The destination's "full" is the device that refuses every write with "no space".
+    // The destination is a link to /dev, so that its "full" is the device that refuses every
+    // write with "no space" (a link inside the destination would be refused).
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     struct {
@@ -254,8 +287,7 @@ TEST(WriteFailures, AreReportedEvenWhenOnlyTheCloseShowsThem) {
             lxpack::package_writer writer;
             writer.add_file("full", c.content, 0, 0);
             unpack_sandbox sandbox;
-            std::filesystem::create_directory(std_path(sandbox.destination()));
-            std::filesystem::create_symlink("/dev/full", std_path(sandbox / "full"));
+            std::filesystem::create_directory_symlink("/dev", std_path(sandbox.destination()));
             EXPECT_EQ(reader.unpack(writer.bytes(), sandbox.destination()),
                       lxpacker::output_write_failed)
                 << reader.name << ": " << c.why;

@@ -229,6 +229,10 @@ TEST_P(PackageReader, RefusesNamesThatLeaveTheDestinationBeforeWritingAnything) 
         "a/.. /x",
         ". ",
         ".",
+        "a./x", // a middle level that Windows would not trim, then a last one that it would
+        "a /x",
+        "a/x.",
+        "a/x ",
         "/rooted",
         "\\rooted",
         "\\\\server\\share\\x",
@@ -293,9 +297,7 @@ TEST_P(PackageReader, AcceptsOrdinaryNamesCloseToTheRules) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Memory, PackageReader, ::testing::Values(memory_reader), reader_name);
-
-TEST(MemoryReader, RefusesDataRangesOutsideThePackageBeforeWritingAnything) {
+TEST_P(PackageReader, RefusesDataRangesOutsideThePackageBeforeWritingAnything) {
     struct {
         char const* why;
         std::uint64_t data_offset;
@@ -310,13 +312,12 @@ TEST(MemoryReader, RefusesDataRangesOutsideThePackageBeforeWritingAnything) {
         package.magic().u32(1).name("d").u32(1).file("d/f.txt", 5, c.packed_size, c.data_offset);
         package.raw(std::string(1000 - package.size(), 'x')); // exactly 1000 bytes
         unpack_sandbox sandbox;
-        EXPECT_EQ(
-            lxpacker::unpack_files(package.str().data(), package.size(), sandbox.destination()),
-            lxpacker::file_entry_outside)
-            << c.why;
+        EXPECT_EQ(unpack(package.str(), sandbox), lxpacker::file_entry_outside) << c.why;
         EXPECT_FALSE(exists(sandbox.destination())) << c.why;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Memory, PackageReader, ::testing::Values(memory_reader), reader_name);
 
 TEST(MemoryReader, RefusesEveryCutOffPackageWithoutWritingAnything) {
     lxpack::package_writer writer;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -431,6 +432,34 @@ TEST_F(MappedCache, CloseKeepsTheFilesAndClearDeletesThem) {
     only_a_path.clear();
     EXPECT_FALSE(exists(index));
     EXPECT_FALSE(exists(data));
+}
+
+TEST_F(MappedCache, FileThatCannotBeOpenedIsLeftAsItIs) {
+    write("a", "value");
+    cache.close();
+    std::string const index_bytes = read_file(index);
+    std::string const data_bytes = read_file(data);
+
+    for (file_path const& blocked : {data, index}) {
+        // A folder in the file's place: opening it fails outright, as when another process
+        // holds the file.
+        file_path const other = blocked == data ? index : data;
+        std::filesystem::remove(std_path(blocked));
+        std::filesystem::create_directory(std_path(blocked));
+        cache.set_path(data);
+        EXPECT_EQ(read("a"), std::nullopt) << blocked.to_string();
+        write("b", "other");
+        EXPECT_EQ(read("b"), std::nullopt) << "the cache stays unusable until closed";
+        cache.close();
+        EXPECT_EQ(read_file(other), blocked == data ? index_bytes : data_bytes)
+            << "the other file is neither deleted nor rebuilt";
+
+        std::filesystem::remove(std_path(blocked));
+        write_file(blocked, blocked == data ? data_bytes : index_bytes);
+        cache.set_path(data);
+        EXPECT_EQ(read("a"), "value") << "the blob is there once the file opens again";
+        cache.close();
+    }
 }
 
 TEST_F(MappedCache, FolderThatCannotHoldTheFilesGivesAnUnusableCache) {

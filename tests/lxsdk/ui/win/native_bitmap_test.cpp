@@ -120,6 +120,7 @@ TEST_F(BitmapTest, SavedFilesReloadAndReplaceWholly) {
     temp_folder folder;
     auto const path = folder / "shot.png";
     write_file(path, std::string(100000, 'x')); // longer than the image: must not linger
+    write_file(folder / "shot.png.partial", std::string(100000, 'y')); // left by a crash
     bitmap image;
     fill(image, {30, 20}, 0, 0, 255, 255);
     ASSERT_TRUE(image.save_file(path, 1));
