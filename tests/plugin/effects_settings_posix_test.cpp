@@ -11,7 +11,7 @@
 #include <string>
 
 #include "plugin/effects_settings.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lxsdk/utils/mapped_cache.h"
-#include "tests/lxsdk/filesystem/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::file_path;
 using lxsdk::utils::mapped_cache;
