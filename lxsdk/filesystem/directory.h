@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "lxsdk/base/unique_handle.h"
 #include "lxsdk/filesystem/file_path.h"
-#include "lxsdk/utils/unique_handle.h"
 
 namespace lxsdk::filesystem {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "lxsdk/utils/string_view.h"
-#include "lxsdk/utils/text.h"
+#include "lxsdk/base/string_view.h"
+#include "lxsdk/base/text.h"
 
 namespace lxsdk::filesystem {
 
@@ -30,8 +30,12 @@ public:
     file_path(wchar_t const* wide) : file_path(std::wstring(wide ? wide : L"")) {}
 #endif
 
-    native_string const& native() const { return text; }
-    bool empty() const { return text.empty(); }
+    native_string const& native() const {
+        return text;
+    }
+    bool empty() const {
+        return text.empty();
+    }
     std::string to_string() const;
 
     file_path append(file_path const& other) const;

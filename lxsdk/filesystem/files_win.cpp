@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "lxsdk/base/unique_handle.h"
 #include "lxsdk/filesystem/files.h"
-#include "lxsdk/utils/unique_handle.h"
 
 namespace lxsdk::filesystem::detail {
 

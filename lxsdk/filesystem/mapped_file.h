@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "lxsdk/base/non_copyable.h"
+#include "lxsdk/base/unique_handle.h"
 #include "lxsdk/filesystem/file_path.h"
-#include "lxsdk/utils/non_copyable.h"
-#include "lxsdk/utils/unique_handle.h"
 
 namespace lxsdk::filesystem {
 

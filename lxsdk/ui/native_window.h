@@ -6,23 +6,18 @@
 #include <memory>
 #include <unordered_map>
 
+#include "lxsdk/base/non_copyable.h"
+#include "lxsdk/base/string_view.h"
 #include "lxsdk/math/ivec4.h"
 #include "lxsdk/math/vec2.h"
-#include "lxsdk/utils/non_copyable.h"
-#include "lxsdk/utils/string_view.h"
-
-#ifdef _WIN32
-struct HWND__;
-#endif
 
 namespace lxsdk::ui {
 
 class drawer;
 class widget;
 class window;
-#ifdef _WIN32
+// The window's drop target, defined by the backend (empty where there is no drag and drop).
 struct drop_target_reference;
-#endif
 
 // The style set of window::create.
 namespace window_flags {
@@ -35,11 +30,9 @@ inline constexpr std::uint16_t maximize_box = 0x20;
 inline constexpr std::uint16_t topmost = 0x40;
 } // namespace window_flags
 
-#ifdef _WIN32
-using native_handle = HWND__*;
-#else
-using native_handle = void*; // builds without a window system have no platform windows
-#endif
+// The platform's window (an HWND on Windows), opaque to the neutral code; builds without a
+// window system have none.
+using native_handle = void*;
 
 // Receives every exception caught where the platform calls back into the toolkit (window
 // procedure, modal loop), which must not let one through. The application decides how to
@@ -119,10 +112,8 @@ public:
     math::_vec2<int> dpi;
     math::_vec2<int> min_size;
     math::_vec2<int> max_size{100000, 100000};
-#ifdef _WIN32
-    // Files dropped on the window (Windows backend).
+    // Files dropped on the window.
     std::unique_ptr<drop_target_reference> drop_target;
-#endif
 
 private:
     void start_platform_timer(std::uint32_t id, std::uint32_t ms);

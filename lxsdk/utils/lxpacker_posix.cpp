@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "lxsdk/utils/lxpacker.h"
-#include "lxsdk/utils/lxpacker_detail.h"
+#include "lxsdk/utils/package_format.h"
 
 namespace lxsdk::utils::lxpacker {
 

@@ -1,8 +1,8 @@
 #include <windows.h>
 
+#include "lxsdk/base/unique_handle.h"
 #include "lxsdk/utils/lxpacker.h"
-#include "lxsdk/utils/lxpacker_detail.h"
-#include "lxsdk/utils/unique_handle.h"
+#include "lxsdk/utils/package_format.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "fuzz_work_folder.h"
-#include "lxsdk/utils/text.h"
+#include "lxsdk/base/text.h"
 #include "plugin/effects_settings.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "lxsdk/utils/non_copyable.h"
+#include "lxsdk/base/non_copyable.h"
 
 using Microsoft::WRL::ComPtr;
 

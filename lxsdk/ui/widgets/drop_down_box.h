@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/string_view.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/event_info.h"
 #include "lxsdk/ui/popup_menu.h"
 #include "lxsdk/ui/widget.h"
-#include "lxsdk/utils/string_view.h"
 
 namespace lxsdk::ui {
 

@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lxsdk/base/non_copyable.h"
 #include "lxsdk/math/vec2.h"
 #include "lxsdk/ui/bitmap.h"
-#include "lxsdk/utils/non_copyable.h"
 
 namespace lxsdk::filesystem {
 class file_path;

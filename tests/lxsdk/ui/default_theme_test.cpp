@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "lxsdk/ui/widget_themes.h"
+#include "lxsdk/ui/theme.h"
 
 using lxsdk::math::vec4;
 using lxsdk::ui::image_stream;

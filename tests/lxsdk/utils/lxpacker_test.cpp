@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "lxsdk/utils/lxpacker.h"
-#include "lxsdk/utils/lxpacker_detail.h"
+#include "lxsdk/utils/package_format.h"
 #include "tests/lxsdk/utils/lxpacker_test_support.h"
 #include "tools/lxpack/package_writer.h"
 

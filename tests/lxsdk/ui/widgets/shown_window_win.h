@@ -31,7 +31,7 @@ protected:
             lxsdk::ui::mouse::capture_lost();
     }
 
-    HWND hwnd() { return w.native_window->hwnd; }
+    HWND hwnd() { return static_cast<HWND>(w.native_window->hwnd); }
 
     static void pump() {
         MSG message;

@@ -6,7 +6,7 @@
 #include "../../filesystem/temp_folder.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/image_stream.h"
-#include "lxsdk/ui/widget_themes.h"
+#include "lxsdk/ui/theme.h"
 #include "lxsdk/ui/win/native_bitmap.h"
 #include "offscreen_target.h"
 #include "wic_decode.h"

@@ -398,8 +398,8 @@ TEST(NativeDrawer, LostWindowTargetIsRebuiltWithItsResources) {
     HRESULT const ole = OleInitialize(nullptr);
     {
         test_window window;
-        ASSERT_NE(window.hwnd, nullptr);
-        native_drawer d(window.hwnd);
+        ASSERT_NE(static_cast<HWND>(window.hwnd), nullptr);
+        native_drawer d(static_cast<HWND>(window.hwnd));
         D2D1_SIZE_U const size =
             static_cast<ID2D1HwndRenderTarget*>(d.get_render_target())->GetPixelSize();
         EXPECT_EQ(size.width, 120u);
@@ -412,7 +412,7 @@ TEST(NativeDrawer, LostWindowTargetIsRebuiltWithItsResources) {
         d.draw_image({0, 0}, image);
         d.end_draw();
         ASSERT_EQ(image.copy_count(), 1u);
-        ValidateRect(window.hwnd, nullptr);
+        ValidateRect(static_cast<HWND>(window.hwnd), nullptr);
 
         ID2D1RenderTarget* const old_target = d.get_render_target();
         d.recreate_target();
@@ -420,7 +420,8 @@ TEST(NativeDrawer, LostWindowTargetIsRebuiltWithItsResources) {
         EXPECT_NE(d.get_render_target(), old_target);
         EXPECT_EQ(image.copy_count(), 0u) << "copies on the lost target are dropped";
         RECT dirty{};
-        EXPECT_TRUE(GetUpdateRect(window.hwnd, &dirty, FALSE)) << "a repaint is asked for";
+        EXPECT_TRUE(GetUpdateRect(static_cast<HWND>(window.hwnd), &dirty, FALSE))
+            << "a repaint is asked for";
         EXPECT_EQ(dirty.right, 120);
 
         // The new target draws, with fresh copies and resources.
@@ -484,7 +485,7 @@ TEST(NativeDrawer, EndDrawOnALostDeviceRebuildsTheTargetAndRepaints) {
     HRESULT const ole = OleInitialize(nullptr);
     {
         test_window window;
-        native_drawer d(window.hwnd);
+        native_drawer d(static_cast<HWND>(window.hwnd));
         native_bitmap image;
         fill(image, {4, 4}, 0, 0, 255, 255);
         ID2D1RenderTarget* const old_target = d.get_render_target();
@@ -494,13 +495,14 @@ TEST(NativeDrawer, EndDrawOnALostDeviceRebuildsTheTargetAndRepaints) {
 
         d.start_draw({0, 0, 120, 80}, {0, 0, 120, 80});
         d.draw_image({0, 0}, image);
-        ValidateRect(window.hwnd, nullptr);
+        ValidateRect(static_cast<HWND>(window.hwnd), nullptr);
         d.end_draw();
 
         EXPECT_NE(d.get_render_target(), old_target);
         EXPECT_EQ(image.copy_count(), 0u);
         RECT dirty{};
-        EXPECT_TRUE(GetUpdateRect(window.hwnd, &dirty, FALSE)) << "the lost frame is redrawn";
+        EXPECT_TRUE(GetUpdateRect(static_cast<HWND>(window.hwnd), &dirty, FALSE))
+            << "the lost frame is redrawn";
 
         d.start_draw({0, 0, 120, 80}, {0, 0, 120, 80});
         d.draw_image({0, 0}, image);
