@@ -37,6 +37,10 @@ std::size_t theme_key_hash::operator()(utils::string_view key) const noexcept {
 style_map theme::plugin_map;
 theme::style_not_found_hook theme::on_style_not_found = assert_style_found;
 
+theme::style_not_found_hook theme::set_style_not_found_hook(style_not_found_hook hook) {
+    return std::exchange(on_style_not_found, hook);
+}
+
 theme::theme(event_object* owner_object) : active(&styles), owner(owner_object) {}
 
 void theme::set_theme_style(utils::string_view key, math::vec4 const& color) {

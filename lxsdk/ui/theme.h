@@ -78,11 +78,14 @@ public:
 
     // Called with the key when a lookup finds it in no table, in builds with assertions
     // only. The default stops with the assertion "Style not found"; tests that probe
-    // missing keys on purpose install their own.
+    // missing keys on purpose install their own; null ignores missing keys. Answers the
+    // hook installed before.
     using style_not_found_hook = void (*)(utils::string_view key);
-    static style_not_found_hook on_style_not_found;
+    static style_not_found_hook set_style_not_found_hook(style_not_found_hook hook);
 
 private:
+    static style_not_found_hook on_style_not_found;
+
     theme_style const* find_style(utils::string_view key) const;
     void store(utils::string_view key, theme_style value);
     void notify(utils::string_view key);

@@ -8,10 +8,11 @@
 // the cursor here; everything starts up, at the origin, with the arrow.
 namespace lxsdk::ui::stand_in {
 
+// Like every test hook of the toolkit, each setter answers what it replaced.
 // Each key of the enumeration is held on its own: holding `ctrl` does not hold `left_ctrl`.
-void set_key_down(keyboard::key k, bool down);
+bool set_key_down(keyboard::key k, bool down);
 // In device pixels of a 96-dpi screen; the same point serves as screen and client position.
-void set_cursor_position(math::_vec2<int> position);
+math::_vec2<int> set_cursor_position(math::_vec2<int> position);
 // The cursor shape last applied.
 cursor get_cursor();
 // Every key up, the cursor at the origin with the arrow.

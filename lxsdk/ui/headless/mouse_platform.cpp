@@ -4,6 +4,7 @@
 #include "lxsdk/ui/mouse_platform.h"
 
 #include <array>
+#include <utility>
 
 #include "lxsdk/ui/headless/input_stand_in.h"
 
@@ -31,13 +32,14 @@ bool keyboard::platform::is_down(key k) {
     return held[static_cast<std::size_t>(k)];
 }
 
-void stand_in::set_key_down(keyboard::key k, bool down) {
-    if (static_cast<std::uint32_t>(k) < keyboard::key_count)
-        held[static_cast<std::size_t>(k)] = down;
+bool stand_in::set_key_down(keyboard::key k, bool down) {
+    if (static_cast<std::uint32_t>(k) >= keyboard::key_count)
+        return false;
+    return std::exchange(held[static_cast<std::size_t>(k)], down);
 }
 
-void stand_in::set_cursor_position(math::_vec2<int> p) {
-    position = p;
+math::_vec2<int> stand_in::set_cursor_position(math::_vec2<int> p) {
+    return std::exchange(position, p);
 }
 
 cursor stand_in::get_cursor() {

@@ -33,14 +33,13 @@ class ThemeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_plugin_map = theme::plugin_map;
-        saved_hook = theme::on_style_not_found;
+        saved_hook = theme::set_style_not_found_hook(record_missing);
         theme::plugin_map.clear();
-        theme::on_style_not_found = record_missing;
         missing_keys.clear();
     }
     void TearDown() override {
         theme::plugin_map = saved_plugin_map;
-        theme::on_style_not_found = saved_hook;
+        theme::set_style_not_found_hook(saved_hook);
     }
 
 private:

@@ -359,7 +359,7 @@ TEST(FileTimes, ConvertOnlyTimesThatFitAFiletime) {
 
 TEST(FileTimes, StampingAMissingFileCreatesNothing) {
     temp_folder folder;
-    set_file_dates(folder / "missing", 0, 0);
+    lxpacker::set_file_dates(folder / "missing", 0, 0);
     EXPECT_FALSE(exists(folder / "missing"));
 }
 
