@@ -21,7 +21,8 @@ struct file_filter {
 // The platform's modal dialogs for choosing a folder and a file to save to. They are modal
 // to the owner's window when there is one. A cancel gives an empty result; every other
 // failure throws std::runtime_error with an English message, and the dialogs themselves
-// show nothing.
+// show nothing. They belong with the user interface (each backend shows its own) but keep
+// the namespace their callers name them by.
 class file_browser {
 public:
     static file_path folder_select_dialog(ui::window const* owner, utils::string_view title,
