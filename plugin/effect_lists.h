@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/non_copyable.h"
 #include "lxsdk/filesystem/file_path.h"
-#include "lxsdk/utils/non_copyable.h"
 #include "plugin/effect_info.h"
 
 // The popup's effect list and the user's three lists that point into it, with the list

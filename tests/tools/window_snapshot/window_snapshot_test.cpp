@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "../../lxsdk/ui/dpi144_win.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/win/at_144_dpi.h"
 #include "tools/window_snapshot/window_snapshot.h"
 
 using Microsoft::WRL::ComPtr;

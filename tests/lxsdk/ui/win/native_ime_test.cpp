@@ -140,7 +140,7 @@ protected:
     }
 
     native_ime& ime() { return w.ime->get_native(); }
-    HWND hwnd() { return w.native_window->hwnd; }
+    HWND hwnd() { return static_cast<HWND>(w.native_window->hwnd); }
     LRESULT send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
         return SendMessageW(hwnd(), message, wparam, lparam);
     }
@@ -170,7 +170,7 @@ constexpr LPARAM converted_update = GCS_COMPSTR | GCS_COMPATTR | GCS_CURSORPOS;
 TEST(SystemIme, IsOffUntilAFieldAttachesAndOffAgainAfterIt) {
     lxsdk::ui::window w;
     w.create("ime", {40, 40, 200, 80}, lxsdk::ui::window_flags::popup);
-    HWND const hwnd = w.native_window->hwnd;
+    HWND const hwnd = static_cast<HWND>(w.native_window->hwnd);
     auto has_context = [hwnd] {
         HIMC const context = ImmGetContext(hwnd);
         if (context)
@@ -416,7 +416,7 @@ TEST_F(ScriptedIme, WindowDestroyedByTheCommitStopsTheSequence) {
                                                 doomed.reset();
                                             }
                                         });
-    HWND const handle = doomed->native_window->hwnd;
+    HWND const handle = static_cast<HWND>(doomed->native_window->hwnd);
     SendMessageW(handle, WM_IME_STARTCOMPOSITION, 0, 0);
     state.result = L"x";
     state.composition = L"y";
