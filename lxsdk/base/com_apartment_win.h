@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "lxsdk/utils/non_copyable.h"
+#include "lxsdk/base/non_copyable.h"
 
 namespace lxsdk::utils {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "lxsdk/utils/unique_handle.h"
+#include "lxsdk/base/unique_handle.h"
 
 // The handle types as <windows.h> declares them (STRICT), so that a header can hold an owner
 // without pulling in the platform's headers.

@@ -59,7 +59,7 @@ TEST_F(Dpi144, RepaintsCoverWholePixelsAndPaintReachesTheWidgetsThere) {
     beyond.create(w.get_root_widget(), {31, 31, 20, 20});
     w.show(true);
     pump_messages();
-    HWND const hwnd = w.native_window->hwnd;
+    HWND const hwnd = static_cast<HWND>(w.native_window->hwnd);
 
     ValidateRect(hwnd, nullptr);
     inside.update(); // units 10..30 are pixels 15..45

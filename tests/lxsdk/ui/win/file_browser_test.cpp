@@ -24,7 +24,6 @@
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/win/file_dialog_factory.h"
 #include "lxsdk/ui/window.h"
-#include "lxsdk/utils/text.h"
 
 using lxsdk::filesystem::file_browser;
 using lxsdk::filesystem::file_path;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/text.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/native_window.h"
@@ -21,7 +22,6 @@
 #include "lxsdk/ui/widgets/input_box.h"
 #include "lxsdk/ui/win/native_ime.h"
 #include "lxsdk/ui/window.h"
-#include "lxsdk/utils/text.h"
 #include "tests/support/scoped_hook.h"
 #include "tests/support/win/at_144_dpi.h"
 #include "tests/support/win/pump_messages.h"

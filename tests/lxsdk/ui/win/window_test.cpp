@@ -588,7 +588,7 @@ TEST(NativeWindowWin, AWindowItMadeIsDestroyedWithItOrWithItsOwner) {
     {
         lxsdk::ui::native_window native;
         native.create(nullptr, nullptr, {10, 10, 100, 100}, 0);
-        made = native.hwnd;
+        made = static_cast<HWND>(native.hwnd);
         ASSERT_TRUE(IsWindow(made));
     }
     EXPECT_FALSE(IsWindow(made));
@@ -597,7 +597,7 @@ TEST(NativeWindowWin, AWindowItMadeIsDestroyedWithItOrWithItsOwner) {
     owner->create(nullptr, nullptr, {10, 10, 100, 100}, 0);
     lxsdk::ui::native_window owned;
     owned.create(owner.get(), nullptr, {20, 20, 50, 50}, flags::popup);
-    HWND const owned_handle = owned.hwnd;
+    HWND const owned_handle = static_cast<HWND>(owned.hwnd);
     owner.reset();
     EXPECT_FALSE(IsWindow(owned_handle));
     EXPECT_EQ(owned.hwnd, nullptr);

@@ -276,7 +276,7 @@ TEST_F(ImagePanelWin, ADestroyedOrInterruptedDragLetsGoOfTheMouse) {
     ASSERT_EQ(mouse::get_captured_widget(), &panel);
     window thief;
     thief.create("thief", {500, 500, 50, 50}, flags::popup);
-    SetCapture(thief.native_window->hwnd);
+    SetCapture(static_cast<HWND>(thief.native_window->hwnd));
     EXPECT_FALSE(panel.dragging);
     EXPECT_EQ(mouse::get_captured_widget(), nullptr);
     ReleaseCapture();

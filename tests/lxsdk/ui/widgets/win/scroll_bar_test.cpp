@@ -125,7 +125,7 @@ TEST_F(ScrollBarWin, ACaptureTakenAwayEndsTheDragAtOnce) {
         HWND taker;
     };
     row const rows[] = {
-        {"another window captures", thief.native_window->hwnd},
+        {"another window captures", static_cast<HWND>(thief.native_window->hwnd)},
         {"the capture is cancelled, as Alt+Tab does", nullptr},
     };
     for (row const& r : rows) {

@@ -120,7 +120,7 @@ TEST_F(SplitPanelWin, ACaptureTakenAwayEndsTheDragAtOnce) {
     ASSERT_EQ(GetCapture(), hwnd());
     window thief;
     thief.create("thief", {500, 500, 50, 50}, flags::popup);
-    SetCapture(thief.native_window->hwnd);
+    SetCapture(static_cast<HWND>(thief.native_window->hwnd));
     EXPECT_FALSE(s.dragging);
     EXPECT_EQ(mouse::get_captured_widget(), nullptr);
     ReleaseCapture();
