@@ -21,18 +21,33 @@ function(lx_target_defaults target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
-# Sources of a folder, with the platform variants of the other platforms left out:
-# "_win" files and win/ folders build only for Windows, "_posix" files only elsewhere,
-# cocoa/ folders only on macOS.
+# The user-interface backend of this build: a folder of lxsdk/ui that defines the native
+# classes (drawer, bitmap, input method, popup menu, the native window's platform part).
+# Builds without a window system take the headless one, which draws nothing and records
+# what it is asked to draw.
+if(WIN32)
+  set(LX_UI_BACKEND win)
+else()
+  set(LX_UI_BACKEND headless)
+endif()
+set(LX_UI_BACKENDS win headless cocoa)
+
+# Sources of a folder with what belongs to other platforms left out. A backend is chosen by
+# folder: files under a folder named after a backend (win/, headless/, cocoa/) build only
+# with that backend. The "_win" and "_posix" suffixes mark code written against the
+# operating system rather than a window system (files, folders, mapped files, the package
+# reader's file code): "_win" builds only for Windows, "_posix" everywhere else.
 function(lx_platform_sources out)
   set(files ${ARGN})
   if(WIN32)
     list(FILTER files EXCLUDE REGEX "_posix(_test)?\\.cpp$")
   else()
-    list(FILTER files EXCLUDE REGEX "(_win(_test)?\\.cpp$|/win/)")
+    list(FILTER files EXCLUDE REGEX "_win(_test)?\\.cpp$")
   endif()
-  if(NOT APPLE)
-    list(FILTER files EXCLUDE REGEX "/cocoa/")
-  endif()
+  foreach(backend IN LISTS LX_UI_BACKENDS)
+    if(NOT backend STREQUAL LX_UI_BACKEND)
+      list(FILTER files EXCLUDE REGEX "/${backend}/")
+    endif()
+  endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "lxsdk/utils/non_copyable.h"
+#include "lxsdk/base/non_copyable.h"
 
 // While one lives on a thread, a processor fault on that thread (an access violation, an
 // illegal instruction, a division by zero and the like) in the code of the module that

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <utility>
 
-#include "lxsdk/utils/handle_traits_win.h"
+#include "lxsdk/base/handle_traits_win.h"
 #include "plugin/crash_dump_guard.h"
 #include "plugin/product_info.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/non_copyable.h"
 #include "lxsdk/filesystem/file_path.h"
-#include "lxsdk/utils/non_copyable.h"
 #include "plugin/effect_info.h"
 #include "plugin/search_file.h"
 

@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "lxsdk/base/text.h"
 #include "lxsdk/filesystem/file_info.h"
 #include "lxsdk/filesystem/files.h"
 #include "lxsdk/utils/record_file.h"
-#include "lxsdk/utils/text.h"
 
 using lxsdk::filesystem::file_path;
 using lxsdk::utils::record_file;

@@ -1,6 +1,6 @@
 #include "plugin/error_box.h"
 
-#include "lxsdk/utils/text.h"
+#include "lxsdk/base/text.h"
 #include "plugin/product_info.h"
 
 std::string error_box_caption() {

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "lxsdk/utils/non_copyable.h"
+#include "lxsdk/base/non_copyable.h"
 
 // The background question to the maker's web server: how many news items appeared since the
 // user last opened the products page. One multipart POST on a thread of its own; the reply is

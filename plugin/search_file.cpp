@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "lxsdk/utils/string_view.h"
+#include "lxsdk/base/string_view.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "plugin/shortcut_file.h"
 
-#include "lxsdk/utils/string_view.h"
+#include "lxsdk/base/string_view.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "lxsdk/base/unique_handle.h"
 #include "lxsdk/filesystem/file_path.h"
-#include "lxsdk/utils/unique_handle.h"
 
 #ifdef _WIN32
-#include "lxsdk/utils/handle_traits_win.h"
+#include "lxsdk/base/handle_traits_win.h"
 #endif
 
 namespace lxsdk::filesystem {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "lxsdk/utils/string_view.h"
-#include "lxsdk/utils/text.h"
+#include "lxsdk/base/string_view.h"
+#include "lxsdk/base/text.h"
 
 namespace lxsdk::filesystem {
 

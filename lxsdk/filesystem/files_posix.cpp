@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/unique_handle.h"
 #include "lxsdk/filesystem/files.h"
-#include "lxsdk/utils/unique_handle.h"
 
 namespace {
 

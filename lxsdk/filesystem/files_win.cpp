@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/filesystem/files.h"
-#include "lxsdk/utils/handle_traits_win.h"
 
 namespace lxsdk::filesystem::detail {
 

@@ -1,5 +1,7 @@
 #include "lxsdk/ui/beep.h"
 
+#include <utility>
+
 namespace lxsdk::ui {
 
 namespace {
@@ -13,8 +15,8 @@ void default_beep() {
         platform::beep();
 }
 
-void set_beep_hook(beep_hook hook) {
-    installed = hook;
+beep_hook set_beep_hook(beep_hook hook) {
+    return std::exchange(installed, hook);
 }
 
 } // namespace lxsdk::ui

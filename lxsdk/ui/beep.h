@@ -7,9 +7,9 @@ namespace lxsdk::ui {
 void default_beep();
 
 // Replaces what default_beep does, so that tests can hear it; null restores the system's
-// beep. User-interface thread only.
+// beep. Answers the hook installed before. User-interface thread only.
 using beep_hook = void (*)();
-void set_beep_hook(beep_hook hook);
+beep_hook set_beep_hook(beep_hook hook);
 
 namespace platform {
 void beep();

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "lxsdk/base/non_copyable.h"
 #include "lxsdk/math/vec2.h"
-#include "lxsdk/utils/non_copyable.h"
 
 namespace lxsdk::filesystem {
 class file_path;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lxsdk/utils/string_view.h"
+#include "lxsdk/base/string_view.h"
 
 namespace lxsdk::ui {
 

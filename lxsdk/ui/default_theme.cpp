@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lxsdk/ui/image_stream.h"
-#include "lxsdk/ui/widget_themes.h"
+#include "lxsdk/ui/theme.h"
 
 // The toolkit's built-in look: the value of every key that neither a widget nor the
 // application supplies.

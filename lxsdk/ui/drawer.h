@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "lxsdk/base/non_copyable.h"
+#include "lxsdk/base/string_view.h"
 #include "lxsdk/math/ivec4.h"
 #include "lxsdk/math/vec2.h"
 #include "lxsdk/math/vec4.h"
-#include "lxsdk/utils/non_copyable.h"
-#include "lxsdk/utils/string_view.h"
 
 namespace lxsdk::ui {
 

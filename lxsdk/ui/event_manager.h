@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lxsdk/base/non_copyable.h"
 #include "lxsdk/ui/event_info.h"
 #include "lxsdk/ui/event_object.h"
-#include "lxsdk/utils/non_copyable.h"
 
 namespace lxsdk::ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lxsdk/utils/non_copyable.h"
+#include "lxsdk/base/non_copyable.h"
 
 namespace lxsdk::ui {
 

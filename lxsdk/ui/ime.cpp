@@ -1,10 +1,8 @@
 #include "lxsdk/ui/ime.h"
 
-#ifdef _WIN32
-#include "lxsdk/ui/win/native_ime.h"
-#else
-#include "lxsdk/ui/native_ime_posix.h"
-#endif
+// The native class comes from the backend folder this build selected (lxsdk/ui/win,
+// lxsdk/ui/headless): the build puts that folder on the include path of the neutral sources.
+#include "native_ime.h"
 
 namespace lxsdk::ui {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "lxsdk/base/non_copyable.h"
+#include "lxsdk/base/text.h"
 #include "lxsdk/math/ivec4.h"
-#include "lxsdk/utils/non_copyable.h"
-#include "lxsdk/utils/text.h"
 
 namespace lxsdk::ui {
 

@@ -6,23 +6,19 @@
 #include <memory>
 #include <unordered_map>
 
+#include "lxsdk/base/non_copyable.h"
+#include "lxsdk/base/string_view.h"
 #include "lxsdk/math/ivec4.h"
 #include "lxsdk/math/vec2.h"
-#include "lxsdk/utils/non_copyable.h"
-#include "lxsdk/utils/string_view.h"
-
-#ifdef _WIN32
-struct HWND__;
-#endif
 
 namespace lxsdk::ui {
 
 class drawer;
 class widget;
 class window;
-#ifdef _WIN32
+// What the backend owns for a window besides its state here (empty where there is no window
+// system).
 struct native_window_parts;
-#endif
 
 // The style set of window::create.
 namespace window_flags {
@@ -35,11 +31,9 @@ inline constexpr std::uint16_t maximize_box = 0x20;
 inline constexpr std::uint16_t topmost = 0x40;
 } // namespace window_flags
 
-#ifdef _WIN32
-using native_handle = HWND__*;
-#else
-using native_handle = void*; // builds without a window system have no platform windows
-#endif
+// The platform's window (an HWND on Windows), opaque to the neutral code; builds without a
+// window system have none.
+using native_handle = void*;
 
 // Receives every exception caught where the platform calls back into the toolkit (window
 // procedure, modal loop), which must not let one through. The application decides how to
@@ -119,10 +113,9 @@ public:
     math::_vec2<int> dpi;
     math::_vec2<int> min_size;
     math::_vec2<int> max_size{100000, 100000};
-#ifdef _WIN32
-    // OLE, the drop target for files and the platform window it made (Windows backend).
+    // What the backend owns for the window: on Windows OLE, the drop target for files and
+    // the platform window it made.
     std::unique_ptr<native_window_parts> parts;
-#endif
 
 private:
     void start_platform_timer(std::uint32_t id, std::uint32_t ms);

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "lxsdk/base/non_copyable.h"
+#include "lxsdk/base/string_view.h"
 #include "lxsdk/math/vec2.h"
-#include "lxsdk/utils/non_copyable.h"
-#include "lxsdk/utils/string_view.h"
 
 namespace lxsdk::ui {
 

@@ -1,7 +1,7 @@
 #include "lxsdk/ui/state_border.h"
 
 #include "lxsdk/ui/drawer.h"
-#include "lxsdk/ui/widget_themes.h"
+#include "lxsdk/ui/theme.h"
 
 namespace lxsdk::ui {
 

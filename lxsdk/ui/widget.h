@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/string_view.h"
 #include "lxsdk/math/ivec4.h"
 #include "lxsdk/math/vec2.h"
 #include "lxsdk/math/vec4.h"
 #include "lxsdk/ui/event_object.h"
-#include "lxsdk/ui/widget_themes.h"
-#include "lxsdk/utils/string_view.h"
+#include "lxsdk/ui/theme.h"
 
 namespace lxsdk::ui {
 

@@ -6,13 +6,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lxsdk/base/string_view.h"
 #include "lxsdk/math/ivec4.h"
 #include "lxsdk/math/vec2.h"
 #include "lxsdk/ui/event_info.h"
 #include "lxsdk/ui/event_object.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/widget.h"
-#include "lxsdk/utils/string_view.h"
 
 namespace lxsdk::ui {
 

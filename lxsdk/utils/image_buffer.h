@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "lxsdk/base/non_copyable.h"
 #include "lxsdk/math/vec2.h"
-#include "lxsdk/utils/non_copyable.h"
 #include "lxsdk/utils/thread_pool.h"
 
 namespace lxsdk::utils {

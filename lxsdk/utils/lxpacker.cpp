@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "lxsdk/utils/lxpacker_detail.h"
+#include "lxsdk/utils/package_format.h"
 
 namespace lxsdk::utils::lxpacker {
 

@@ -35,11 +35,11 @@ int unpack_files(void const* data, std::uint64_t size, filesystem::file_path con
 int unpack_files(filesystem::file_path const& package, filesystem::file_path const& destination);
 #endif
 
-} // namespace lxsdk::utils::lxpacker
-
 // Stamps an existing file's creation and modification times (Unix seconds); the last
 // access time is left alone. A time the platform cannot represent is left unset, and no
 // failure is reported: the times are cosmetic. Where the system cannot set a creation
 // time (Linux), only the modification time is set.
-void set_file_dates(lxsdk::filesystem::file_path const& path, std::int64_t creation,
+void set_file_dates(filesystem::file_path const& path, std::int64_t creation,
                     std::int64_t modification);
+
+} // namespace lxsdk::utils::lxpacker

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "lxsdk/utils/lxpacker.h"
-#include "lxsdk/utils/lxpacker_detail.h"
+#include "lxsdk/utils/package_format.h"
 
 namespace lxsdk::utils::lxpacker {
 
@@ -203,9 +203,7 @@ int unpack_files(filesystem::file_path const& package, filesystem::file_path con
     }
 }
 
-} // namespace lxsdk::utils::lxpacker
-
-void set_file_dates(lxsdk::filesystem::file_path const& path, std::int64_t /*creation*/,
+void set_file_dates(filesystem::file_path const& path, std::int64_t /*creation*/,
                     std::int64_t modification) {
     // Linux keeps a creation time but offers no call that sets it.
     if (!std::in_range<std::time_t>(modification))
@@ -215,3 +213,5 @@ void set_file_dates(lxsdk::filesystem::file_path const& path, std::int64_t /*cre
     times[1].tv_sec = static_cast<std::time_t>(modification);
     utimensat(AT_FDCWD, path.native().c_str(), times, 0);
 }
+
+} // namespace lxsdk::utils::lxpacker

@@ -1,8 +1,10 @@
 #include <windows.h>
 
-#include "lxsdk/utils/handle_traits_win.h"
+#include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/utils/lxpacker.h"
-#include "lxsdk/utils/lxpacker_detail.h"
+#include "lxsdk/utils/package_format.h"
+
+namespace lxsdk::utils::lxpacker {
 
 namespace {
 
@@ -15,18 +17,18 @@ FILETIME split(std::uint64_t ticks) {
 
 } // namespace
 
-namespace lxsdk::utils::lxpacker::detail {
+namespace detail {
 
 bool is_link(filesystem::file_path const& path) {
     DWORD const attributes = GetFileAttributesW(path.native().c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-} // namespace lxsdk::utils::lxpacker::detail
+} // namespace detail
 
-void set_file_dates(lxsdk::filesystem::file_path const& path, std::int64_t creation,
+void set_file_dates(filesystem::file_path const& path, std::int64_t creation,
                     std::int64_t modification) {
-    using lxsdk::utils::lxpacker::detail::filetime_from_unix;
+    using detail::filetime_from_unix;
     auto const created = filetime_from_unix(creation);
     auto const modified = filetime_from_unix(modification);
     if (!created && !modified)
@@ -42,3 +44,5 @@ void set_file_dates(lxsdk::filesystem::file_path const& path, std::int64_t creat
     SetFileTime(file.get(), created ? &creation_time : nullptr, nullptr,
                 modified ? &write_time : nullptr);
 }
+
+} // namespace lxsdk::utils::lxpacker

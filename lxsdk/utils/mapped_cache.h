@@ -10,10 +10,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "lxsdk/base/non_copyable.h"
+#include "lxsdk/base/string_view.h"
 #include "lxsdk/filesystem/file_path.h"
 #include "lxsdk/filesystem/mapped_file.h"
-#include "lxsdk/utils/non_copyable.h"
-#include "lxsdk/utils/string_view.h"
 
 namespace lxsdk::utils {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "lxsdk/base/non_copyable.h"
 #include "lxsdk/filesystem/file_path.h"
 #include "lxsdk/filesystem/mapped_file.h"
-#include "lxsdk/utils/non_copyable.h"
 
 namespace lxsdk::utils {
 

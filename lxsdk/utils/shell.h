@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "lxsdk/utils/string_view.h"
-#include "lxsdk/utils/text.h"
+#include "lxsdk/base/string_view.h"
+#include "lxsdk/base/text.h"
 
 namespace lxsdk::filesystem {
 class file_path;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "lxsdk/utils/non_copyable.h"
+#include "lxsdk/base/non_copyable.h"
 
 namespace lxsdk::utils {
 

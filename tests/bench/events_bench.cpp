@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "lxsdk/ui/event_manager.h"
-#include "lxsdk/ui/widget_themes.h"
+#include "lxsdk/ui/theme.h"
 
 using lxsdk::math::vec4;
 using lxsdk::ui::bind_event;

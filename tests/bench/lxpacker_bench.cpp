@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "lxsdk/utils/lxpacker.h"
-#include "lxsdk/utils/lxpacker_detail.h"
+#include "lxsdk/utils/package_format.h"
 #include "tools/lxpack/package_writer.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "lxsdk/utils/text.h"
+#include "lxsdk/base/text.h"
 #include "plugin/effects_settings.h"
 #include "tests/fuzz/fuzz_work_folder.h"
 

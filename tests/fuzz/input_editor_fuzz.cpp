@@ -12,14 +12,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "lxsdk/base/text.h"
 #include "lxsdk/ui/clipboard.h"
 #include "lxsdk/ui/event_info.h"
+#include "lxsdk/ui/headless/input_stand_in.h"
+#include "lxsdk/ui/headless/native_ime.h"
 #include "lxsdk/ui/ime.h"
-#include "lxsdk/ui/input_stand_in_posix.h"
-#include "lxsdk/ui/native_ime_posix.h"
 #include "lxsdk/ui/widgets/input_box.h"
 #include "lxsdk/ui/window.h"
-#include "lxsdk/utils/text.h"
 
 namespace ui = lxsdk::ui;
 using lxsdk::utils::wide_string;

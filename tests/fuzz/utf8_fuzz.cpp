@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "lxsdk/utils/text.h"
+#include "lxsdk/base/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     std::string const bytes(reinterpret_cast<char const*>(data), size);

@@ -12,7 +12,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "lxsdk/utils/com_apartment_win.h"
+#include "lxsdk/base/com_apartment_win.h"
 
 using Microsoft::WRL::ComPtr;
 

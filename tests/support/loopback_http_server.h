@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "lxsdk/utils/non_copyable.h"
+#include "lxsdk/base/non_copyable.h"
 #include "tests/support/socket_handle.h"
 
 namespace test_support {

@@ -33,7 +33,7 @@
 #include <string>
 #include <string_view>
 
-#include "lxsdk/utils/lxpacker_detail.h"
+#include "lxsdk/utils/package_format.h"
 #include "tools/lxpack/package_writer.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <exception>
 #include <string>
 
+#include "lxsdk/base/text.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/window.h"
-#include "lxsdk/utils/text.h"
 #include "window_snapshot.h"
 
 namespace {

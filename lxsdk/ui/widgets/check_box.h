@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "lxsdk/base/string_view.h"
 #include "lxsdk/math/ivec4.h"
 #include "lxsdk/math/vec2.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/event_info.h"
 #include "lxsdk/ui/image_strip.h"
 #include "lxsdk/ui/widget.h"
-#include "lxsdk/utils/string_view.h"
 
 namespace lxsdk::ui {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/string_view.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/event_info.h"
 #include "lxsdk/ui/image_strip.h"
 #include "lxsdk/ui/popup_menu.h"
 #include "lxsdk/ui/widget.h"
-#include "lxsdk/utils/string_view.h"
 
 namespace lxsdk::ui {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/string_view.h"
+#include "lxsdk/base/text.h"
 #include "lxsdk/math/ivec4.h"
 #include "lxsdk/math/vec2.h"
 #include "lxsdk/ui/event_info.h"
 #include "lxsdk/ui/popup_menu.h"
 #include "lxsdk/ui/widget.h"
-#include "lxsdk/utils/string_view.h"
-#include "lxsdk/utils/text.h"
 
 namespace lxsdk::ui {
 

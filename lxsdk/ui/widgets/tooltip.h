@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "lxsdk/base/string_view.h"
 #include "lxsdk/math/vec2.h"
 #include "lxsdk/ui/theme_font.h"
 #include "lxsdk/ui/window.h"
-#include "lxsdk/utils/string_view.h"
 
 namespace lxsdk::ui {
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <limits>
 
+#include "lxsdk/base/text.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/win/clipboard_session.h"
 #include "lxsdk/ui/win/clipboard_text.h"
 #include "lxsdk/ui/win/global_block.h"
-#include "lxsdk/utils/text.h"
 
 namespace lxsdk::ui {
 

@@ -1,7 +1,7 @@
 #include "lxsdk/ui/win/clipboard_text.h"
 
+#include "lxsdk/base/text.h"
 #include "lxsdk/ui/win/global_block.h"
-#include "lxsdk/utils/text.h"
 
 namespace lxsdk::ui {
 

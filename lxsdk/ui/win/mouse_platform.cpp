@@ -5,6 +5,7 @@
 #include <array>
 
 #include "lxsdk/ui/native_window.h"
+#include "lxsdk/ui/win/window_procedure.h"
 #include "lxsdk/ui/window.h"
 
 namespace lxsdk::ui {
@@ -37,7 +38,7 @@ math::_vec2<int> mouse::platform::cursor_position(window const* client_of) {
     POINT p{};
     GetCursorPos(&p);
     if (client_of && client_of->native_window && client_of->native_window->hwnd)
-        ScreenToClient(client_of->native_window->hwnd, &p);
+        ScreenToClient(window_handle(*client_of->native_window), &p);
     return {p.x, p.y};
 }
 

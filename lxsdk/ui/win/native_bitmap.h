@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lxsdk/base/com_apartment_win.h"
+#include "lxsdk/base/non_copyable.h"
 #include "lxsdk/math/vec2.h"
 #include "lxsdk/ui/bitmap.h"
-#include "lxsdk/utils/com_apartment_win.h"
-#include "lxsdk/utils/non_copyable.h"
 
 namespace lxsdk::filesystem {
 class file_path;

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "lxsdk/base/text.h"
 #include "lxsdk/ui/drawer_geometry.h"
+#include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/win/native_bitmap.h"
-#include "lxsdk/utils/text.h"
 
 namespace lxsdk::ui {
 
@@ -61,6 +62,9 @@ native_drawer::native_drawer(HWND window) : hwnd(window) {
     create_target();
     create_resources();
 }
+
+native_drawer::native_drawer(native_window& window)
+    : native_drawer(static_cast<HWND>(window.hwnd)) {}
 
 native_drawer::native_drawer(ComPtr<ID2D1RenderTarget> target) : render_target(std::move(target)) {
     if (!render_target)

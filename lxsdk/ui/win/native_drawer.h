@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/non_copyable.h"
+#include "lxsdk/base/string_view.h"
 #include "lxsdk/math/ivec4.h"
 #include "lxsdk/math/vec2.h"
 #include "lxsdk/math/vec4.h"
 #include "lxsdk/ui/drawer.h"
-#include "lxsdk/utils/non_copyable.h"
-#include "lxsdk/utils/string_view.h"
 
 namespace lxsdk::ui {
 
 class native_bitmap;
+class native_window;
 
 // Direct2D and DirectWrite behind the drawer. User-interface thread only (the factory is
 // single-threaded).
@@ -26,6 +27,7 @@ class native_drawer : public non_copyable_non_moveable {
 public:
     // A render target on the client area of `window`, at the system DPI.
     explicit native_drawer(HWND window);
+    explicit native_drawer(native_window& window);
     // Draws into a target made elsewhere (a WIC bitmap target): the drawer uses the target's
     // factory, never begins a paint and cannot replace the target when it is lost.
     explicit native_drawer(Microsoft::WRL::ComPtr<ID2D1RenderTarget> target);

@@ -5,8 +5,8 @@
 #include <ole2.h>
 #include <wrl/client.h>
 
+#include "lxsdk/base/non_copyable.h"
 #include "lxsdk/ui/win/com_object.h"
-#include "lxsdk/utils/non_copyable.h"
 
 namespace lxsdk::ui {
 

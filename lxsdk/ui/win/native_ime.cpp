@@ -6,6 +6,7 @@
 
 #include "lxsdk/ui/event_info.h"
 #include "lxsdk/ui/native_window.h"
+#include "lxsdk/ui/win/window_procedure.h"
 #include "lxsdk/ui/window.h"
 #include "lxsdk/ui/window_geometry.h"
 
@@ -82,7 +83,7 @@ imm_functions set_imm_functions(imm_functions const& functions) {
     return previous;
 }
 
-native_ime::native_ime(native_window& window) : hwnd(window.hwnd), platform(&window) {
+native_ime::native_ime(native_window& window) : hwnd(window_handle(window)), platform(&window) {
     imm().associate_context(hwnd, nullptr);
 }
 

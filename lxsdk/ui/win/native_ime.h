@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "lxsdk/base/text.h"
 #include "lxsdk/math/ivec4.h"
-#include "lxsdk/utils/text.h"
 
 namespace lxsdk::ui {
 

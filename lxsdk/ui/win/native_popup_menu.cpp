@@ -2,9 +2,10 @@
 
 #include <stdexcept>
 
+#include "lxsdk/base/text.h"
 #include "lxsdk/ui/native_window.h"
+#include "lxsdk/ui/win/window_procedure.h"
 #include "lxsdk/ui/window_geometry.h"
-#include "lxsdk/utils/text.h"
 
 namespace lxsdk::ui {
 
@@ -97,7 +98,8 @@ int native_popup_menu::track(native_window const& window, math::_vec2<int> posit
         x += client.x;
         y += client.y;
     }
-    BOOL const command = TrackPopupMenuEx(menu.get(), TPM_RETURNCMD, x, y, window.hwnd, nullptr);
+    BOOL const command =
+        TrackPopupMenuEx(menu.get(), TPM_RETURNCMD, x, y, window_handle(window), nullptr);
     return static_cast<int>(static_cast<std::uint32_t>(command) - 1u);
 }
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "lxsdk/base/handle_traits_win.h"
+#include "lxsdk/base/non_copyable.h"
+#include "lxsdk/base/string_view.h"
 #include "lxsdk/math/vec2.h"
-#include "lxsdk/utils/handle_traits_win.h"
-#include "lxsdk/utils/non_copyable.h"
-#include "lxsdk/utils/string_view.h"
 
 namespace lxsdk::ui {
 

@@ -1,5 +1,3 @@
-#include "lxsdk/ui/win/native_window.h"
-
 #include <windowsx.h>
 
 #include <bit>
@@ -7,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "lxsdk/base/text.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/event_value.h"
@@ -16,8 +15,8 @@
 #include "lxsdk/ui/win/native_drawer.h"
 #include "lxsdk/ui/win/native_drop_target.h"
 #include "lxsdk/ui/win/native_ime.h"
+#include "lxsdk/ui/win/window_procedure.h"
 #include "lxsdk/ui/window.h"
-#include "lxsdk/utils/text.h"
 
 namespace lxsdk::ui {
 
@@ -376,14 +375,14 @@ void native_window::create(native_window* parent, ui::window* owner_window, math
     AdjustWindowRectEx(&framed, style, FALSE, extended_style);
     hwnd = CreateWindowExW(extended_style, class_name, L"", style, mul_div(rect.x, dpi.x, 96),
                            mul_div(rect.y, dpi.y, 96), framed.right - framed.left,
-                           framed.bottom - framed.top, parent ? parent->hwnd : nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-    if (!hwnd)
+                           framed.bottom - framed.top, parent ? window_handle(*parent) : nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!window_handle(*this))
         throw std::runtime_error("unable to create a window");
-    parts->window.reset(hwnd);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    parts->window.reset(window_handle(*this));
+    SetWindowLongPtrW(window_handle(*this), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // Without OLE on the thread there is no dragging in; the window works without it.
-    parts->drop_target.target->register_window(hwnd);
+    parts->drop_target.target->register_window(window_handle(*this));
 }
 
 void native_window::wrap(native_handle foreign) {
@@ -401,21 +400,21 @@ std::unique_ptr<drawer> native_window::make_drawer() {
 }
 
 void native_window::set_title(utils::string_view title) {
-    SetWindowTextW(hwnd, utils::to_wstring(title).c_str());
+    SetWindowTextW(window_handle(*this), utils::to_wstring(title).c_str());
 }
 
 void native_window::set_rect(math::ivec4 const& rect) {
     RECT framed{0, 0, mul_div(rect.w, dpi.x, 96), mul_div(rect.h, dpi.y, 96)};
     AdjustWindowRectEx(&framed, style, FALSE, extended_style);
-    SetWindowPos(hwnd, nullptr, mul_div(rect.x, dpi.x, 96), mul_div(rect.y, dpi.y, 96),
-                 framed.right - framed.left, framed.bottom - framed.top,
+    SetWindowPos(window_handle(*this), nullptr, mul_div(rect.x, dpi.x, 96),
+                 mul_div(rect.y, dpi.y, 96), framed.right - framed.left, framed.bottom - framed.top,
                  SWP_NOACTIVATE | SWP_NOZORDER);
     maximized = false;
 }
 
 math::ivec4 native_window::get_rect() const {
     RECT outer{};
-    GetWindowRect(hwnd, &outer);
+    GetWindowRect(window_handle(*this), &outer);
     return {mul_div(outer.left, 96, dpi.x), mul_div(outer.top, 96, dpi.y),
             mul_div(outer.right - outer.left, 96, dpi.x),
             mul_div(outer.bottom - outer.top, 96, dpi.y)};
@@ -424,7 +423,7 @@ math::ivec4 native_window::get_rect() const {
 math::ivec4 native_window::get_client_rect() const {
     RECT const frame = frame_of(style, extended_style);
     RECT outer{};
-    GetWindowRect(hwnd, &outer);
+    GetWindowRect(window_handle(*this), &outer);
     // Position in device pixels, size in units: the callers rely on exactly this mix.
     return {outer.left - frame.left, outer.top - frame.top,
             mul_div((outer.right - outer.left) - (frame.right - frame.left), 96, dpi.x),
@@ -436,24 +435,26 @@ void native_window::center_window() {
     int const width = mul_div(client.w, dpi.x, 96);
     int const height = mul_div(client.h, dpi.y, 96);
 
-    HWND const platform_owner = owner ? owner_of(hwnd) : nullptr;
+    HWND const platform_owner = owner ? owner_of(window_handle(*this)) : nullptr;
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (platform_owner)
         GetWindowRect(platform_owner, &area);
     MONITORINFOEXW monitor{};
     monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromWindow(owner ? platform_owner : hwnd, MONITOR_DEFAULTTONEAREST),
-                    &monitor);
+    GetMonitorInfoW(
+        MonitorFromWindow(owner ? platform_owner : window_handle(*this), MONITOR_DEFAULTTONEAREST),
+        &monitor);
     RECT const& work = monitor.rcWork;
 
     RECT framed{0, 0, width, height};
-    AdjustWindowRectEx(&framed, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+    AdjustWindowRectEx(
+        &framed, static_cast<DWORD>(GetWindowLongPtrW(window_handle(*this), GWL_STYLE)), FALSE,
+        static_cast<DWORD>(GetWindowLongPtrW(window_handle(*this), GWL_EXSTYLE)));
     int const x = center_on(area.left, area.right - area.left, width, framed.right - framed.left,
                             work.left, work.right);
     int const y = center_on(area.top, area.bottom - area.top, height, framed.bottom - framed.top,
                             work.top, work.bottom);
-    SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(window_handle(*this), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void native_window::fit_to_monitor() {
@@ -461,56 +462,57 @@ void native_window::fit_to_monitor() {
     math::_vec2<int> const size{mul_div(client.w, dpi.x, 96), mul_div(client.h, dpi.y, 96)};
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    GetMonitorInfoW(MonitorFromWindow(window_handle(*this), MONITOR_DEFAULTTONEAREST), &monitor);
     RECT const& bounds = monitor.rcMonitor;
     math::_vec2<int> const fitted = fit_on_monitor(
         {client.x, client.y}, size, {bounds.left, bounds.top, bounds.right, bounds.bottom});
     if (fitted.x != client.x || fitted.y != client.y)
-        SetWindowPos(hwnd, nullptr, fitted.x, fitted.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(window_handle(*this), nullptr, fitted.x, fitted.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void native_window::show(bool s) {
     shown = s;
     if (s) {
-        if (!IsWindowVisible(hwnd))
-            ShowWindow(hwnd, SW_SHOW);
-        UpdateWindow(hwnd);
-    } else if (IsWindowVisible(hwnd)) {
-        ShowWindow(hwnd, SW_HIDE);
+        if (!IsWindowVisible(window_handle(*this)))
+            ShowWindow(window_handle(*this), SW_SHOW);
+        UpdateWindow(window_handle(*this));
+    } else if (IsWindowVisible(window_handle(*this))) {
+        ShowWindow(window_handle(*this), SW_HIDE);
     }
 }
 
 void native_window::show_no_focus() {
     shown = true;
-    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    UpdateWindow(hwnd);
+    ShowWindow(window_handle(*this), SW_SHOWNOACTIVATE);
+    UpdateWindow(window_handle(*this));
 }
 
 void native_window::update_rect(math::ivec4 const& rect) {
-    if (!hwnd)
+    if (!window_handle(*this))
         return;
     math::ivec4 const pixels = units_to_pixels_outward(rect, dpi);
     RECT const area{pixels.x, pixels.y, pixels.w, pixels.h};
-    InvalidateRect(hwnd, &area, FALSE);
+    InvalidateRect(window_handle(*this), &area, FALSE);
 }
 
 void native_window::capture_mouse() {
-    SetCapture(hwnd);
+    SetCapture(window_handle(*this));
 }
 
 void native_window::release_mouse() {
-    if (hwnd && GetCapture() == hwnd)
+    if (window_handle(*this) && GetCapture() == window_handle(*this))
         ReleaseCapture();
 }
 
 void native_window::show_modal() {
-    HWND const platform_owner = owner_of(hwnd);
+    HWND const platform_owner = owner_of(window_handle(*this));
     owner_reenabler const reenable(platform_owner);
     if (platform_owner)
         EnableWindow(platform_owner, FALSE);
-    if (!IsWindowVisible(hwnd)) {
-        ShowWindow(hwnd, SW_SHOW);
-        UpdateWindow(hwnd);
+    if (!IsWindowVisible(window_handle(*this))) {
+        ShowWindow(window_handle(*this), SW_SHOW);
+        UpdateWindow(window_handle(*this));
     }
     shown = true;
     modal = true;
@@ -533,7 +535,8 @@ void native_window::show_modal() {
         try {
             // Before translation, which may already send the composition messages that
             // read the key.
-            if (message.message == WM_KEYDOWN && message.hwnd == hwnd && owner && owner->ime)
+            if (message.message == WM_KEYDOWN && message.hwnd == window_handle(*this) && owner &&
+                owner->ime)
                 owner->ime->get_native().key_down(message.wParam, message.lParam, true);
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -548,12 +551,13 @@ void native_window::show_modal() {
 void native_window::end_modal() {
     modal = false;
     shown = false;
-    if (HWND const platform_owner = hwnd ? owner_of(hwnd) : nullptr) {
+    if (HWND const platform_owner =
+            window_handle(*this) ? owner_of(window_handle(*this)) : nullptr) {
         EnableWindow(platform_owner, TRUE);
         SetFocus(platform_owner);
     }
-    if (hwnd && IsWindowVisible(hwnd))
-        ShowWindow(hwnd, SW_HIDE);
+    if (window_handle(*this) && IsWindowVisible(window_handle(*this)))
+        ShowWindow(window_handle(*this), SW_HIDE);
 }
 
 void native_window::start_tooltip_timer() {
@@ -561,12 +565,12 @@ void native_window::start_tooltip_timer() {
 }
 
 void native_window::start_platform_timer(std::uint32_t id, std::uint32_t ms) {
-    SetTimer(hwnd, id, ms, nullptr);
+    SetTimer(window_handle(*this), id, ms, nullptr);
 }
 
 void native_window::stop_platform_timer(std::uint32_t id) {
-    if (hwnd)
-        KillTimer(hwnd, id);
+    if (window_handle(*this))
+        KillTimer(window_handle(*this), id);
 }
 
 } // namespace lxsdk::ui

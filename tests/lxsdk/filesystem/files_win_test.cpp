@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/filesystem/files.h"
-#include "lxsdk/utils/handle_traits_win.h"
 #include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::file_path;

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "lxsdk/ui/widget_themes.h"
+#include "lxsdk/ui/theme.h"
 #include "tests/support/scoped_hook.h"
 
 using lxsdk::math::vec4;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "lxsdk/utils/lxpacker.h"
-#include "lxsdk/utils/lxpacker_detail.h"
+#include "lxsdk/utils/package_format.h"
 #include "tests/lxsdk/utils/lxpacker_test_support.h"
 #include "tools/lxpack/package_writer.h"
 
@@ -262,7 +262,7 @@ TEST(FileTimes, LeaveTheAccessTimeAlone) {
     struct timespec const earlier[2] = {{1000000000, 0}, {1000000000, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, path.native().c_str(), earlier, 0), 0);
 
-    set_file_dates(path, 1500000000, 1600000000);
+    lxpacker::set_file_dates(path, 1500000000, 1600000000);
 
     struct stat status {};
     ASSERT_EQ(stat(path.native().c_str(), &status), 0);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "lxsdk/utils/lxpacker.h"
-#include "lxsdk/utils/lxpacker_detail.h"
+#include "lxsdk/utils/package_format.h"
 #include "tests/lxsdk/utils/lxpacker_test_support.h"
 #include "tools/lxpack/package_writer.h"
 
@@ -360,7 +360,7 @@ TEST(FileTimes, ConvertOnlyTimesThatFitAFiletime) {
 
 TEST(FileTimes, StampingAMissingFileCreatesNothing) {
     temp_folder folder;
-    set_file_dates(folder / "missing", 0, 0);
+    lxpacker::set_file_dates(folder / "missing", 0, 0);
     EXPECT_FALSE(exists(folder / "missing"));
 }
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "lxsdk/utils/handle_traits_win.h"
+#include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/utils/lxpacker.h"
 #include "tests/lxsdk/utils/lxpacker_test_support.h"
 #include "tools/lxpack/package_writer.h"
@@ -86,7 +86,7 @@ TEST(FileTimes, LeaveTheLastAccessTimeAlone) {
     write_file(path, "x");
     set_times(path, {ticks(1000000000), ticks(1000000000), ticks(1000000000)});
 
-    set_file_dates(path, 1500000000, 1600000000);
+    lxpacker::set_file_dates(path, 1500000000, 1600000000);
 
     file_times const after = times_of(path);
     // The creation time is not checked: Wine keeps none of its own and reports the
@@ -113,7 +113,7 @@ TEST(FileTimes, TimesOutsideAFiletimeAreLeftUnset) {
         file_path const path = folder / "f.txt";
         write_file(path, "x");
         set_times(path, {ticks(1000000000), ticks(1000000000), ticks(1000000000)});
-        set_file_dates(path, max, c.modification);
+        lxpacker::set_file_dates(path, max, c.modification);
         EXPECT_EQ(times_of(path).write, c.write_after) << c.why;
     }
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/text.h"
 #include "lxsdk/filesystem/file_path.h"
 #include "lxsdk/utils/shell.h"
-#include "lxsdk/utils/text.h"
 
 using lxsdk::utils::shell_request;
 using lxsdk::utils::to_utf8;

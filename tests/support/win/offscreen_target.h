@@ -7,8 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "lxsdk/base/com_apartment_win.h"
 #include "lxsdk/ui/win/native_drawer.h"
-#include "lxsdk/utils/com_apartment_win.h"
 #include "tools/window_snapshot/offscreen_surface.h"
 
 // A drawer that paints into a bitmap the test can read back, on a thread with OLE as a

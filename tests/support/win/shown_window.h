@@ -40,7 +40,7 @@ protected:
     // What a fixture puts into the window before it is shown.
     virtual void before_show() {}
 
-    HWND hwnd() { return w.native_window->hwnd; }
+    HWND hwnd() { return static_cast<HWND>(w.native_window->hwnd); }
 
     static void pump() { pump_messages(); }
 

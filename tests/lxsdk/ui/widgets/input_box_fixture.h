@@ -67,8 +67,8 @@ protected:
     }
 
     static inline int beeps = 0;
-    installed_hook<lxsdk::ui::beep_hook> const beep_counter{lxsdk::ui::set_beep_hook,
-                                                            [] { ++beeps; }};
+    scoped_setting<lxsdk::ui::beep_hook, decltype(&lxsdk::ui::set_beep_hook)> const beep_counter{
+        lxsdk::ui::set_beep_hook, [] { ++beeps; }};
     lxsdk::ui::window w;
     lxsdk::ui::InputBox box;
     event_recorder events;

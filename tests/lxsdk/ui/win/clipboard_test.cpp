@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "lxsdk/base/com_apartment_win.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/clipboard.h"
 #include "lxsdk/ui/win/clipboard_text.h"
 #include "lxsdk/ui/win/global_block.h"
-#include "lxsdk/utils/com_apartment_win.h"
 #include "tests/support/win/failing_allocation.h"
 #include "tests/support/win/raw_clipboard.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "lxsdk/base/com_apartment_win.h"
 #include "lxsdk/ui/win/native_bitmap.h"
-#include "lxsdk/utils/com_apartment_win.h"
 #include "tests/support/win/raw_clipboard.h"
 
 // These tests own the session's clipboard while they run; CMake runs them apart from every

@@ -4,11 +4,11 @@
 #include <optional>
 #include <thread>
 
+#include "lxsdk/base/com_apartment_win.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/image_stream.h"
-#include "lxsdk/ui/widget_themes.h"
+#include "lxsdk/ui/theme.h"
 #include "lxsdk/ui/win/native_bitmap.h"
-#include "lxsdk/utils/com_apartment_win.h"
 #include "tests/lxsdk/ui/win/wic_decode.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/win/offscreen_target.h"

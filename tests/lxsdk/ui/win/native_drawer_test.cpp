@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "lxsdk/base/com_apartment_win.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/win/native_bitmap.h"
 #include "lxsdk/ui/win/native_drawer.h"
-#include "lxsdk/utils/com_apartment_win.h"
 #include "tests/support/win/offscreen_target.h"
 
 using lxsdk::math::ivec4;
@@ -427,8 +427,8 @@ TEST(NativeDrawer, LostWindowTargetIsRebuiltWithItsResources) {
     lxsdk::utils::com_apartment const ole(lxsdk::utils::com_apartment::model::ole);
     {
         test_window window;
-        ASSERT_NE(window.hwnd, nullptr);
-        native_drawer d(window.hwnd);
+        ASSERT_NE(static_cast<HWND>(window.hwnd), nullptr);
+        native_drawer d(static_cast<HWND>(window.hwnd));
         D2D1_SIZE_U const size =
             static_cast<ID2D1HwndRenderTarget*>(d.get_render_target())->GetPixelSize();
         EXPECT_EQ(size.width, 120u);
@@ -441,7 +441,7 @@ TEST(NativeDrawer, LostWindowTargetIsRebuiltWithItsResources) {
         d.draw_image({0, 0}, image);
         d.end_draw();
         ASSERT_EQ(image.copy_count(), 1u);
-        ValidateRect(window.hwnd, nullptr);
+        ValidateRect(static_cast<HWND>(window.hwnd), nullptr);
 
         // Held, so that the allocator cannot hand its address to the new target.
         Microsoft::WRL::ComPtr<ID2D1RenderTarget> old_target = d.get_render_target();
@@ -451,7 +451,8 @@ TEST(NativeDrawer, LostWindowTargetIsRebuiltWithItsResources) {
         old_target.Reset();
         EXPECT_EQ(image.copy_count(), 0u) << "copies on the lost target are dropped";
         RECT dirty{};
-        EXPECT_TRUE(GetUpdateRect(window.hwnd, &dirty, FALSE)) << "a repaint is asked for";
+        EXPECT_TRUE(GetUpdateRect(static_cast<HWND>(window.hwnd), &dirty, FALSE))
+            << "a repaint is asked for";
         EXPECT_EQ(dirty.right, 120);
 
         // The new target draws, with fresh copies and resources.
@@ -513,7 +514,7 @@ TEST(NativeDrawer, EndDrawOnALostDeviceRebuildsTheTargetAndRepaints) {
     lxsdk::utils::com_apartment const ole(lxsdk::utils::com_apartment::model::ole);
     {
         test_window window;
-        native_drawer d(window.hwnd);
+        native_drawer d(static_cast<HWND>(window.hwnd));
         native_bitmap image;
         fill(image, {4, 4}, 0, 0, 255, 255);
         ID2D1RenderTarget* const old_target = d.get_render_target();
@@ -523,13 +524,14 @@ TEST(NativeDrawer, EndDrawOnALostDeviceRebuildsTheTargetAndRepaints) {
 
         d.start_draw({0, 0, 120, 80}, {0, 0, 120, 80});
         d.draw_image({0, 0}, image);
-        ValidateRect(window.hwnd, nullptr);
+        ValidateRect(static_cast<HWND>(window.hwnd), nullptr);
         d.end_draw();
 
         EXPECT_NE(d.get_render_target(), old_target);
         EXPECT_EQ(image.copy_count(), 0u);
         RECT dirty{};
-        EXPECT_TRUE(GetUpdateRect(window.hwnd, &dirty, FALSE)) << "the lost frame is redrawn";
+        EXPECT_TRUE(GetUpdateRect(static_cast<HWND>(window.hwnd), &dirty, FALSE))
+            << "the lost frame is redrawn";
 
         d.start_draw({0, 0, 120, 80}, {0, 0, 120, 80});
         d.draw_image({0, 0}, image);

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/win/drop_files.h"
 #include "lxsdk/ui/win/global_block.h"
 #include "lxsdk/ui/win/lx_data_object.h"
 #include "lxsdk/ui/win/native_drop_target.h"
-#include "lxsdk/ui/win/native_window.h"
+#include "lxsdk/ui/win/window_procedure.h"
 #include "lxsdk/ui/window.h"
-#include "lxsdk/utils/handle_traits_win.h"
 #include "tests/support/win/pump_messages.h"
 
 // Each test process has a desktop of its own (private_desktop_win.cpp), so the cursor that

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/text.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/native_window.h"
@@ -21,7 +22,6 @@
 #include "lxsdk/ui/widgets/input_box.h"
 #include "lxsdk/ui/win/native_ime.h"
 #include "lxsdk/ui/window.h"
-#include "lxsdk/utils/text.h"
 #include "tests/support/scoped_hook.h"
 #include "tests/support/win/at_144_dpi.h"
 #include "tests/support/win/pump_messages.h"
@@ -140,7 +140,7 @@ protected:
     }
 
     native_ime& ime() { return w.ime->get_native(); }
-    HWND hwnd() { return w.native_window->hwnd; }
+    HWND hwnd() { return static_cast<HWND>(w.native_window->hwnd); }
     LRESULT send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
         return SendMessageW(hwnd(), message, wparam, lparam);
     }
@@ -170,7 +170,7 @@ constexpr LPARAM converted_update = GCS_COMPSTR | GCS_COMPATTR | GCS_CURSORPOS;
 TEST(SystemIme, IsOffUntilAFieldAttachesAndOffAgainAfterIt) {
     lxsdk::ui::window w;
     w.create("ime", {40, 40, 200, 80}, lxsdk::ui::window_flags::popup);
-    HWND const hwnd = w.native_window->hwnd;
+    HWND const hwnd = static_cast<HWND>(w.native_window->hwnd);
     auto has_context = [hwnd] {
         HIMC const context = ImmGetContext(hwnd);
         if (context)
@@ -416,7 +416,7 @@ TEST_F(ScriptedIme, WindowDestroyedByTheCommitStopsTheSequence) {
                                                 doomed.reset();
                                             }
                                         });
-    HWND const handle = doomed->native_window->hwnd;
+    HWND const handle = static_cast<HWND>(doomed->native_window->hwnd);
     SendMessageW(handle, WM_IME_STARTCOMPOSITION, 0, 0);
     state.result = L"x";
     state.composition = L"y";
