@@ -1,4 +1,6 @@
 // Storing and fetching 100 KiB blobs (a thumbnail's size) against copying as many bytes.
+// The names cycle through 256 blobs, 25 MiB, and so do the copies: a copy that kept
+// reusing one block would run from the processor's cache while the cache cannot.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -37,11 +39,13 @@ void BM_mapped_cache_write(benchmark::State& state) {
 }
 BENCHMARK(BM_mapped_cache_write);
 
+// The same blob into each of the 256 places in turn.
 void BM_mapped_cache_write_baseline(benchmark::State& state) {
     std::vector<char> const blob(blob_size, 'x');
-    std::vector<char> target(blob_size);
+    std::vector<char> targets(blob_size * name_count);
+    std::size_t i = 0;
     for (auto _ : state) {
-        std::memcpy(target.data(), blob.data(), blob_size);
+        std::memcpy(targets.data() + i++ % name_count * blob_size, blob.data(), blob_size);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(blob_size));
@@ -67,11 +71,13 @@ void BM_mapped_cache_read(benchmark::State& state) {
 }
 BENCHMARK(BM_mapped_cache_read);
 
+// Each of the 256 blobs in turn into one target, as the reads above.
 void BM_mapped_cache_read_baseline(benchmark::State& state) {
-    std::vector<char> const blob(blob_size, 'x');
+    std::vector<char> const blobs(blob_size * name_count, 'x');
     std::vector<char> target(blob_size);
+    std::size_t i = 0;
     for (auto _ : state) {
-        std::memcpy(target.data(), blob.data(), blob_size);
+        std::memcpy(target.data(), blobs.data() + i++ % name_count * blob_size, blob_size);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(blob_size));
