@@ -58,9 +58,11 @@ std::string stream_with_dictionary(std::string const& content) {
 }
 
 TEST_P(PackageReader, UnpacksFoldersAndFilesOfTheWriter) {
-    // Larger than several input steps (its stream) and many output steps.
-    std::string const big = noise(60000) + std::string(150000, 'z') + noise(20000, 7);
+    // Larger than several input steps (its stream) and than a few writes of many output
+    // steps each.
+    std::string const big = noise(60000) + std::string(700000, 'z') + noise(20000, 7);
     ASSERT_GT(zlib_stream(big).size(), 4u * lxpacker::detail::step_size);
+    ASSERT_GT(big.size(), 2u * lxpacker::detail::write_size);
 
     lxpack::package_writer writer;
     writer.add_folder("docs");
@@ -160,7 +162,8 @@ TEST_P(PackageReader, AnswersEveryOutcomeWithItsCode) {
          one_file(hello, hello.size() - 4),
          lxpacker::packed_data_ended,
          {},
-         {"d/", "d/f.txt"}},
+         {"d/", "d/f.txt"},
+         {{"d/f.txt", "hello"}}},
         {"a reserved deflate block type",
          one_file(with_byte(hello, 2, '\x07'), hello.size()),
          lxpacker::inflate_failed,
