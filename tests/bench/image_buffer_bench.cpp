@@ -1,7 +1,11 @@
 // A 3840 x 2160 frame with 16 bits per channel, as the host renders it, through both
 // conversions of the frame capture. Each is compared with a plain copy of the bytes it
-// reads, so the ratio says how far the conversion is from memory speed.
+// reads, so the ratio says how far the conversion is from memory speed. A new float buffer
+// is 132 MiB of fresh pages, and the system faults them in one by one as the workers
+// first write them; a second pair converts into memory faulted in already, which shows
+// what the conversion itself costs.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstring>
@@ -48,7 +52,7 @@ void BM_image_buffer_from_argb16(benchmark::State& state) {
 }
 BENCHMARK(BM_image_buffer_from_argb16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_image_buffer_from_argb16_baseline(benchmark::State& state) {
+void copy_argb16_frame(benchmark::State& state) {
     auto const& frame = argb16_frame();
     std::vector<std::uint8_t> copy(argb16_bytes);
     for (auto _ : state) {
@@ -57,7 +61,46 @@ void BM_image_buffer_from_argb16_baseline(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(argb16_bytes));
 }
+
+void BM_image_buffer_from_argb16_baseline(benchmark::State& state) {
+    copy_argb16_frame(state);
+}
 BENCHMARK(BM_image_buffer_from_argb16_baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The C library hands out blocks this large straight from the system and gives them back
+// when they are freed. While this lives, freed memory stays with the allocator, so every
+// buffer after the first gets the pages of the one before, already faulted in.
+class allocator_keeps_memory {
+public:
+    allocator_keeps_memory() {
+        mallopt(M_MMAP_THRESHOLD, kept);
+        mallopt(M_TRIM_THRESHOLD, kept);
+    }
+    ~allocator_keeps_memory() {
+        mallopt(M_MMAP_THRESHOLD, library_default);
+        mallopt(M_TRIM_THRESHOLD, library_default);
+        malloc_trim(0);
+    }
+    allocator_keeps_memory(allocator_keeps_memory const&) = delete;
+    allocator_keeps_memory& operator=(allocator_keeps_memory const&) = delete;
+
+private:
+    static constexpr int kept = 1 << 30;
+    static constexpr int library_default = 128 * 1024;
+};
+
+void BM_image_buffer_from_argb16_faulted(benchmark::State& state) {
+    allocator_keeps_memory const keeps;
+    BM_image_buffer_from_argb16(state);
+}
+BENCHMARK(BM_image_buffer_from_argb16_faulted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_image_buffer_from_argb16_faulted_baseline(benchmark::State& state) {
+    copy_argb16_frame(state);
+}
+BENCHMARK(BM_image_buffer_from_argb16_faulted_baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_to_rgba8(benchmark::State& state) {
     auto const& image = float_frame();
