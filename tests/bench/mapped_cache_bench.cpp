@@ -1,6 +1,6 @@
 // Storing and fetching 100 KiB blobs (a thumbnail's size) against copying as many bytes.
-// The names cycle through 256 blobs, 25 MiB, and so do the copies: a copy that kept
-// reusing one block would run from the processor's cache while the cache cannot.
+// The names cycle through 256 blobs, 25 MiB, and so do the copies: a copy that reused one
+// block would run from the processor's nearest caches while the cache goes through all 256.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
