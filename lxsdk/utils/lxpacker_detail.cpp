@@ -75,35 +75,6 @@ private:
     bool started = false;
 };
 
-// inflate's steps of output, gathered in the output buffer and written a buffer at a time.
-// What was gathered is also written when unpacking stops at a failure, so that the file
-// holds all that was inflated, as it would if every step were written at once.
-class gathered_output : non_copyable_non_moveable {
-public:
-    gathered_output(std::ofstream& file, std::array<unsigned char, write_size>& buffer)
-        : out(file), bytes(buffer) {}
-    ~gathered_output() {
-        if (pending != 0)
-            write();
-    }
-
-    // Makes room for the next step; false when writing out what was gathered failed.
-    bool make_room() { return write_size - pending >= step_size || write(); }
-    unsigned char* next_step() { return bytes.data() + pending; }
-    void add(std::uint32_t produced) { pending += produced; }
-
-    bool write() {
-        out.write(reinterpret_cast<char const*>(bytes.data()), pending);
-        pending = 0;
-        return !out.fail();
-    }
-
-private:
-    std::ofstream& out;
-    std::array<unsigned char, write_size>& bytes;
-    std::uint32_t pending = 0;
-};
-
 } // namespace
 
 std::uint32_t get_u32(unsigned char const* bytes) {
@@ -200,7 +171,6 @@ int write_file(filesystem::file_path const& path, file_fields const& fields, ste
         return inflate_init_failed;
     z_stream& stream = inflater.stream;
 
-    gathered_output gathered(out, buffers.output);
     std::uint32_t remaining = fields.packed_size;
     int status = Z_OK;
     while (status != Z_STREAM_END) {
@@ -215,18 +185,17 @@ int write_file(filesystem::file_path const& path, file_fields const& fields, ste
         stream.next_in = buffers.input.data();
         stream.avail_in = static_cast<uInt>(got);
         do {
-            if (!gathered.make_room())
-                return output_write_failed;
-            stream.next_out = gathered.next_step();
+            stream.next_out = buffers.output.data();
             stream.avail_out = step_size;
             status = inflate(&stream, Z_NO_FLUSH);
             if (is_inflate_error(status))
                 return inflate_failed;
-            gathered.add(step_size - stream.avail_out);
+            auto const produced = static_cast<std::streamsize>(step_size - stream.avail_out);
+            out.write(reinterpret_cast<char const*>(buffers.output.data()), produced);
+            if (out.fail())
+                return output_write_failed;
         } while (stream.avail_out == 0);
     }
-    if (!gathered.write())
-        return output_write_failed;
 
     // The stream buffers the tail of the file: a full disk may only show when it is
     // written out, and a file cut short must not count as unpacked.

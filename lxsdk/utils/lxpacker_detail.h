@@ -32,14 +32,9 @@ inline constexpr std::uint32_t file_fields_size = 4 + 4 + 4 + 8 + 8;
 // The file reader allocates a name only up to this length; no real name comes close.
 inline constexpr std::uint32_t max_name_length = 64 * 1024;
 
-// inflate's steps of output are gathered this far before they go to the file: a write per
-// step costs about as much as the inflating.
-inline constexpr std::uint32_t write_size = 16 * step_size;
-
 struct step_buffers {
     std::array<unsigned char, step_size> input;
-    // Filled step_size bytes at a time.
-    std::array<unsigned char, write_size> output;
+    std::array<unsigned char, step_size> output;
 };
 
 struct file_fields {

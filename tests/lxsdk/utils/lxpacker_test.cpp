@@ -58,11 +58,9 @@ std::string stream_with_dictionary(std::string const& content) {
 }
 
 TEST_P(PackageReader, UnpacksFoldersAndFilesOfTheWriter) {
-    // Larger than several input steps (its stream) and than a few writes of many output
-    // steps each.
-    std::string const big = noise(60000) + std::string(700000, 'z') + noise(20000, 7);
+    // Larger than several input steps (its stream) and many output steps.
+    std::string const big = noise(60000) + std::string(150000, 'z') + noise(20000, 7);
     ASSERT_GT(zlib_stream(big).size(), 4u * lxpacker::detail::step_size);
-    ASSERT_GT(big.size(), 2u * lxpacker::detail::write_size);
 
     lxpack::package_writer writer;
     writer.add_folder("docs");
