@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -68,18 +69,22 @@ void BM_image_buffer_from_argb16_baseline(benchmark::State& state) {
 BENCHMARK(BM_image_buffer_from_argb16_baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The C library hands out blocks this large straight from the system and gives them back
-// when they are freed. While this lives, freed memory stays with the allocator, so every
-// buffer after the first gets the pages of the one before, already faulted in.
+// when they are freed, so every new buffer has to be faulted in. While this lives, freed
+// memory stays with the allocator and every buffer after the first gets the pages of the
+// one before. Afterwards that block is held aside, so that no later buffer of its size
+// finds it faulted in.
 class allocator_keeps_memory {
 public:
-    allocator_keeps_memory() {
+    explicit allocator_keeps_memory(std::size_t block_size) : size(block_size) {
+        std::free(held);
+        held = nullptr;
         mallopt(M_MMAP_THRESHOLD, kept);
         mallopt(M_TRIM_THRESHOLD, kept);
     }
     ~allocator_keeps_memory() {
         mallopt(M_MMAP_THRESHOLD, library_default);
         mallopt(M_TRIM_THRESHOLD, library_default);
-        malloc_trim(0);
+        held = std::malloc(size);
     }
     allocator_keeps_memory(allocator_keeps_memory const&) = delete;
     allocator_keeps_memory& operator=(allocator_keeps_memory const&) = delete;
@@ -87,10 +92,12 @@ public:
 private:
     static constexpr int kept = 1 << 30;
     static constexpr int library_default = 128 * 1024;
+    static inline void* held = nullptr;
+    std::size_t size;
 };
 
 void BM_image_buffer_from_argb16_faulted(benchmark::State& state) {
-    allocator_keeps_memory const keeps;
+    allocator_keeps_memory const keeps(float_bytes);
     BM_image_buffer_from_argb16(state);
 }
 BENCHMARK(BM_image_buffer_from_argb16_faulted)->Unit(benchmark::kMillisecond)->UseRealTime();
