@@ -28,11 +28,6 @@ constexpr std::uint64_t index_growth = 10 * record_size;
 constexpr std::uint64_t initial_data_size = 5ull << 20;
 constexpr std::uint64_t data_growth = 10ull << 20;
 constexpr std::uint64_t default_data_limit = 500ull << 20;
-// Blobs are reached through a window of the data file this large around them (or larger,
-// for a blob that does not fit). Mapping a region costs more than copying a thumbnail out
-// of it, since the system sets up every page at the first touch and tears it down with the
-// next region: within one window, reads and writes map nothing.
-constexpr std::uint64_t data_window = 64ull << 20;
 
 // Header fields.
 constexpr std::size_t header_limit_at = 8;
@@ -126,8 +121,8 @@ mapped_cache::blob mapped_cache::read(string_view name) {
     if (found == entries.end())
         return {};
     entry& hit = found->second;
-    std::byte const* const bytes = data_bytes(hit.copy.offset, hit.copy.size);
-    if (!bytes) {
+    auto const start = data_file->map(hit.copy.offset, hit.copy.size);
+    if (!start) {
         fail();
         return {};
     }
@@ -135,7 +130,7 @@ mapped_cache::blob mapped_cache::read(string_view name) {
     hit.copy.last_access = now;
     store(slot_bytes(hit.copy.slot) + last_access_at, now);
     by_use.splice(by_use.begin(), by_use, hit.by_use_position);
-    return {bytes, hit.copy.size};
+    return {data_file->view() + (hit.copy.offset - *start), hit.copy.size};
 }
 
 void mapped_cache::write(string_view name, void const* bytes, std::uint64_t byte_count) {
@@ -184,12 +179,12 @@ void mapped_cache::write(string_view name, void const* bytes, std::uint64_t byte
     record_count = slot_capacity();
     store(index_file->view() + header_count_at, record_count);
 
-    std::byte* const target = data_bytes(*offset, byte_count);
-    if (!target) {
+    auto const start = data_file->map(*offset, byte_count);
+    if (!start) {
         fail();
         return;
     }
-    std::memcpy(target, bytes, byte_count);
+    std::memcpy(data_file->view() + (*offset - *start), bytes, byte_count);
 
     // The slot is marked in use only now that its blob is complete: a crash before this
     // point leaves a free slot, never a record that points at garbage.
@@ -330,20 +325,6 @@ std::uint64_t mapped_cache::slot_capacity() const {
 
 std::byte* mapped_cache::slot_bytes(std::uint64_t slot) const {
     return index_file->view() + header_size + slot * record_size;
-}
-
-std::byte* mapped_cache::data_bytes(std::uint64_t offset, std::uint64_t size) {
-    // Offsets and sizes stay below the 4 GiB a mapping can have, so no sum overflows.
-    std::uint64_t const from = data_file->view_offset();
-    std::uint64_t const to = from + data_file->view_length();
-    if (!data_file->view() || offset < from || offset + size > to) {
-        std::uint64_t const start = offset - offset % data_window;
-        std::uint64_t const end =
-            std::max(offset + size, std::min(start + data_window, data_file->size()));
-        if (!data_file->map(start, end - start))
-            return nullptr;
-    }
-    return data_file->view() + (offset - data_file->view_offset());
 }
 
 std::optional<std::uint64_t> mapped_cache::free_space(std::uint64_t byte_count) {

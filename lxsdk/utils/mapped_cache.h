@@ -78,7 +78,6 @@ private:
 
     std::uint64_t slot_capacity() const;
     std::byte* slot_bytes(std::uint64_t slot) const;
-    std::byte* data_bytes(std::uint64_t offset, std::uint64_t size);
     std::optional<std::uint64_t> free_space(std::uint64_t byte_count);
     void evict(entry& victim);
     entry& add_entry(record copy);

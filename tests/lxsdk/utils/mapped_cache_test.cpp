@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -188,21 +187,6 @@ TEST_F(MappedCache, DataFileGrowsInTenMibSteps) {
     EXPECT_EQ(file_size(data), 25 * mib);
     EXPECT_EQ(read("six"), six);
     EXPECT_EQ(read("ten"), ten);
-}
-
-// Blobs are reached through windows of the data file 64 MiB long: one blob ends just
-// before the second window, one crosses into it, one lies inside it.
-TEST_F(MappedCache, BlobsOnEitherSideOfAWindowEdgeReadBackInAnyOrder) {
-    std::map<std::string, std::string> const blobs{{"before", blob_of(64 * mib - 1000, 'a')},
-                                                   {"across", blob_of(2000, 'b')},
-                                                   {"after", blob_of(1000, 'c')}};
-    for (char const* name : {"before", "across", "after"})
-        write(name, blobs.at(name));
-    for (char const* name : {"after", "before", "across", "after", "across", "before"})
-        EXPECT_EQ(read(name), blobs.at(name)) << name;
-    std::string const index_bytes = read_file(index);
-    EXPECT_EQ(slot_of(index_bytes, 1).offset, 64 * mib - 1000);
-    EXPECT_EQ(slot_of(index_bytes, 2).offset, 64 * mib + 1000);
 }
 
 TEST_F(MappedCache, WritingANameAgainReplacesItsEntry) {
