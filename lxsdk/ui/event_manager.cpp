@@ -23,7 +23,7 @@ std::uint32_t event_manager::add_event(event_object* object, void const* owner, 
     auto& table = handler_map.try_emplace(object, initial_table_buckets).first->second;
     auto& list = table[type];
     std::uint32_t const id = currentId++;
-    list.push_back({id, std::move(handler)});
+    list.push_back({id, false, std::move(handler)});
     id_map[id] = {object, type, &list.back()};
     owner_map[owner].push_back(id);
     return id;
@@ -44,11 +44,20 @@ void event_manager::remove_event(std::uint32_t id) {
         // The id check keeps a stale record from ever matching another handler that
         // happens to live at the recorded address.
         if (&*it == record->second.position && it->id == id) {
-            handlers.erase(it);
             id_map.erase(record);
+            retire(handlers, it);
             return;
         }
     }
+}
+
+void event_manager::retire(handler_list& list, handler_list::iterator position) {
+    if (walk_depth == 0) {
+        list.erase(position);
+        return;
+    }
+    position->retired = true;
+    retired.splice(retired.end(), list, position);
 }
 
 void event_manager::remove_events(event_object* object) {
@@ -65,12 +74,42 @@ void event_manager::remove_events(event_object* object) {
         // Handlers that other owners registered on this object die with its table; their
         // records go too, so the ids left in those owners' vectors resolve to nothing even
         // when a new object later appears at this address.
-        for (auto const& [type, handlers] : table->second)
+        for (auto& [type, handlers] : table->second) {
             for (auto const& stored : handlers)
                 id_map.erase(stored.id);
+            while (!handlers.empty())
+                retire(handlers, handlers.begin());
+        }
         handler_map.erase(table);
     }
 }
+
+// Keeps the walk's handlers on the shared buffer for as long as it runs, also when a handler
+// throws, and frees the handlers retired meanwhile once no walk is left that may run one.
+class event_manager::walk_scope {
+public:
+    explicit walk_scope(event_manager const& walked)
+        : manager(walked), first(walked.walk_handlers.size()) {
+        ++manager.walk_depth;
+    }
+    ~walk_scope() {
+        manager.walk_handlers.resize(first);
+        if (--manager.walk_depth == 0 && !manager.retired.empty()) {
+            // Moved out first: a dying handler may own an object whose destructor fires
+            // or removes events, which must find the manager in a consistent state.
+            handler_list dying;
+            dying.swap(manager.retired);
+        }
+    }
+    walk_scope(walk_scope const&) = delete;
+    walk_scope& operator=(walk_scope const&) = delete;
+
+    std::size_t first_handler() const { return first; }
+
+private:
+    event_manager const& manager;
+    std::size_t const first;
+};
 
 bool event_manager::fire_event(event_object* object, event_type type, std::uint64_t value) const {
     auto const table = handler_map.find(object);
@@ -80,14 +119,21 @@ bool event_manager::fire_event(event_object* object, event_type type, std::uint6
     if (list == table->second.end())
         return false;
 
-    // The walk runs on a copy, so handlers may register, remove and destroy freely. A
-    // handler removed during the walk (directly, or because its owner or the object died)
-    // has lost its id record and is skipped: it may belong to an object that is gone.
-    std::vector<stored_handler> const handlers(list->second.begin(), list->second.end());
+    // The walk copies where the handlers are, not the handlers, so handlers may register,
+    // remove and destroy freely: one added during the walk is not in the copy, and one
+    // removed during it (directly, or because its owner or the object died) is skipped,
+    // since it may belong to an object that is gone. Removal during a walk only retires a
+    // handler, keeping it where it is until the outermost walk ends: it may be the one that
+    // is running, and the copy still points at it.
+    walk_scope const scope(*this);
+    for (auto const& stored : list->second)
+        walk_handlers.push_back(&stored);
+    std::size_t const end = walk_handlers.size();
     event_info const info{object, type, value};
-    for (auto const& stored : handlers) {
-        if (id_map.contains(stored.id))
-            stored.handler(info);
+    // By index: a nested firing may grow the buffer.
+    for (std::size_t i = scope.first_handler(); i < end; ++i) {
+        if (stored_handler const* const stored = walk_handlers[i]; !stored->retired)
+            stored->handler(info);
     }
     return true;
 }

@@ -38,6 +38,8 @@ public:
 private:
     struct stored_handler {
         std::uint32_t id;
+        // Removed while a walk runs: kept, but no longer called.
+        bool retired;
         event_handler handler;
     };
     using handler_list = std::list<stored_handler>;
@@ -49,13 +51,25 @@ private:
         stored_handler const* position;
     };
 
+    class walk_scope;
+
     event_manager() = default;
     ~event_manager() = default;
+
+    // Takes a removed handler out of its list; while a walk runs it is kept alive until the
+    // outermost walk ends, since it may be the one running.
+    void retire(handler_list& list, handler_list::iterator position);
 
     std::unordered_map<event_object*, object_table> handler_map;
     std::unordered_map<std::uint32_t, id_record> id_map;
     std::unordered_map<void const*, std::vector<std::uint32_t>> owner_map;
     static std::uint32_t currentId;
+
+    // The handlers of every walk in progress, the innermost last: one buffer that nested
+    // firings share, so that a walk allocates nothing once it has grown.
+    mutable std::vector<stored_handler const*> walk_handlers;
+    mutable std::uint32_t walk_depth = 0;
+    mutable handler_list retired;
 };
 
 // Registers a member function of `owner` as the handler of (target, type), with `owner` as

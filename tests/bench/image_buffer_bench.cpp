@@ -1,9 +1,14 @@
 // A 3840 x 2160 frame with 16 bits per channel, as the host renders it, through both
 // conversions of the frame capture. Each is compared with a plain copy of the bytes it
-// reads, so the ratio says how far the conversion is from memory speed.
+// reads, so the ratio says how far the conversion is from memory speed. A new float buffer
+// is 132 MiB of fresh pages, and the system faults them in one by one as the workers
+// first write them; a second pair converts into memory faulted in already, which shows
+// what the conversion itself costs.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -48,7 +53,7 @@ void BM_image_buffer_from_argb16(benchmark::State& state) {
 }
 BENCHMARK(BM_image_buffer_from_argb16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_image_buffer_from_argb16_baseline(benchmark::State& state) {
+void copy_argb16_frame(benchmark::State& state) {
     auto const& frame = argb16_frame();
     std::vector<std::uint8_t> copy(argb16_bytes);
     for (auto _ : state) {
@@ -57,7 +62,52 @@ void BM_image_buffer_from_argb16_baseline(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(argb16_bytes));
 }
+
+void BM_image_buffer_from_argb16_baseline(benchmark::State& state) {
+    copy_argb16_frame(state);
+}
 BENCHMARK(BM_image_buffer_from_argb16_baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The C library hands out blocks this large straight from the system and gives them back
+// when they are freed, so every new buffer has to be faulted in. While this lives, freed
+// memory stays with the allocator and every buffer after the first gets the pages of the
+// one before. Afterwards that block is held aside, so that no later buffer of its size
+// finds it faulted in.
+class allocator_keeps_memory {
+public:
+    explicit allocator_keeps_memory(std::size_t block_size) : size(block_size) {
+        std::free(held);
+        held = nullptr;
+        mallopt(M_MMAP_THRESHOLD, kept);
+        mallopt(M_TRIM_THRESHOLD, kept);
+    }
+    ~allocator_keeps_memory() {
+        mallopt(M_MMAP_THRESHOLD, library_default);
+        mallopt(M_TRIM_THRESHOLD, library_default);
+        held = std::malloc(size);
+    }
+    allocator_keeps_memory(allocator_keeps_memory const&) = delete;
+    allocator_keeps_memory& operator=(allocator_keeps_memory const&) = delete;
+
+private:
+    static constexpr int kept = 1 << 30;
+    static constexpr int library_default = 128 * 1024;
+    static inline void* held = nullptr;
+    std::size_t size;
+};
+
+void BM_image_buffer_from_argb16_faulted(benchmark::State& state) {
+    allocator_keeps_memory const keeps(float_bytes);
+    BM_image_buffer_from_argb16(state);
+}
+BENCHMARK(BM_image_buffer_from_argb16_faulted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_image_buffer_from_argb16_faulted_baseline(benchmark::State& state) {
+    copy_argb16_frame(state);
+}
+BENCHMARK(BM_image_buffer_from_argb16_faulted_baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_to_rgba8(benchmark::State& state) {
     auto const& image = float_frame();

@@ -1,14 +1,19 @@
 // Unpacking a package of 20 files totalling 64 MiB from memory (the Windows installer's
-// way) against inflating the same streams straight into memory, so the ratio is the cost
-// of the 16 KiB steps and of writing the files. The files go to /dev/shm when there is
-// one, so that a disk's speed does not drown the reader's.
+// way) against the least that any reader has to do: inflating each stream in one call and
+// writing each file whole, into the same folder. The files go to /dev/shm when there is
+// one, so that a disk's speed does not drown the reader's. A second pair isolates the
+// reader's inflate calls, 16 KiB of input into 16 KiB of output at a time, against one
+// call per stream, both into memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -111,26 +116,92 @@ void BM_unpack(benchmark::State& state) {
 }
 BENCHMARK(BM_unpack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+bool inflate_whole(bench_package const& bench, stream_ref const& stream, unsigned char* output) {
+    uLongf size = stream.size;
+    int const status = uncompress(
+        output, &size, reinterpret_cast<Bytef const*>(bench.bytes.data() + stream.offset),
+        stream.packed_size);
+    return status == Z_OK && size == stream.size;
+}
+
+// The reader's calls: input copied in steps of step_size bytes, output taken in steps of
+// step_size bytes, here to consecutive places in memory.
+bool inflate_in_steps(bench_package const& bench, stream_ref const& stream, unsigned char* output) {
+    using lxsdk::utils::lxpacker::detail::step_size;
+    static unsigned char input[step_size];
+    z_stream inflater{};
+    if (inflateInit(&inflater) != Z_OK)
+        return false;
+    char const* packed = bench.bytes.data() + stream.offset;
+    std::uint32_t remaining = stream.packed_size;
+    int status = Z_OK;
+    while ((status == Z_OK || status == Z_BUF_ERROR) && remaining != 0) {
+        std::uint32_t const chunk = std::min(remaining, step_size);
+        std::memcpy(input, packed, chunk);
+        packed += chunk;
+        remaining -= chunk;
+        inflater.next_in = input;
+        inflater.avail_in = chunk;
+        do {
+            inflater.next_out = output;
+            inflater.avail_out = step_size;
+            status = inflate(&inflater, Z_NO_FLUSH);
+            output += step_size - inflater.avail_out;
+        } while (status == Z_OK && inflater.avail_out == 0);
+    }
+    inflateEnd(&inflater);
+    return status == Z_STREAM_END;
+}
+
 void BM_unpack_baseline(benchmark::State& state) {
+    bench_package const& bench = package();
+    scratch_folder scratch;
+    std::filesystem::create_directories(scratch.path() / "dest" / "bench");
+    std::vector<unsigned char> output(total_bytes);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < file_count; ++i) {
+            stream_ref const& stream = bench.streams[i];
+            std::ofstream file(scratch.path() / "dest" / "bench" /
+                                   ("file" + std::to_string(i) + ".txt"),
+                               std::ios::binary | std::ios::trunc);
+            if (!inflate_whole(bench, stream, output.data()) ||
+                !file.write(reinterpret_cast<char const*>(output.data()), stream.size)) {
+                state.SkipWithError("inflating or writing failed");
+                return;
+            }
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(total_bytes));
+}
+BENCHMARK(BM_unpack_baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+template <bool (*inflate_stream)(bench_package const&, stream_ref const&, unsigned char*)>
+void inflate_to_memory(benchmark::State& state) {
     bench_package const& bench = package();
     std::vector<unsigned char> output(total_bytes);
     for (auto _ : state) {
+        unsigned char* next = output.data();
         for (stream_ref const& stream : bench.streams) {
-            uLongf size = stream.size;
-            int const status =
-                uncompress(output.data(), &size,
-                           reinterpret_cast<Bytef const*>(bench.bytes.data() + stream.offset),
-                           stream.packed_size);
-            if (status != Z_OK || size != stream.size) {
+            if (!inflate_stream(bench, stream, next)) {
                 state.SkipWithError("inflating failed");
                 return;
             }
+            next += stream.size;
         }
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(total_bytes));
 }
-BENCHMARK(BM_unpack_baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_inflate_steps(benchmark::State& state) {
+    inflate_to_memory<inflate_in_steps>(state);
+}
+BENCHMARK(BM_inflate_steps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_inflate_steps_baseline(benchmark::State& state) {
+    inflate_to_memory<inflate_whole>(state);
+}
+BENCHMARK(BM_inflate_steps_baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -255,6 +255,73 @@ TEST(EventManager, AHandlerThatDiesDuringFiringIsNotCalled) {
     }
 }
 
+// The running handler itself is what goes away; it still uses its captures afterwards, as
+// any handler does that records what it did, so its stored copy must outlive its call.
+TEST(EventManager, AHandlerMayRemoveWhatIsRunningIt) {
+    struct {
+        char const* why;
+        std::function<void(firing_scene&, std::uint32_t own_id)> handler_does;
+    } const cases[] = {
+        {"removes itself", [](firing_scene&, std::uint32_t id) { events().remove_event(id); }},
+        {"destroys its owner", [](firing_scene& s, std::uint32_t) { s.early.reset(); }},
+        {"destroys the object fired on", [](firing_scene& s, std::uint32_t) { s.target.reset(); }},
+    };
+    for (auto const& c : cases) {
+        firing_scene scene;
+        event_object* const target = scene.target.get();
+        std::uint32_t own_id = 0;
+        std::string const done = std::string("done: ") + c.why;
+        own_id = events().add_event(target, scene.early.get(), event_type::action,
+                                    [&, done](event_info const&) {
+                                        c.handler_does(scene, own_id);
+                                        scene.log.push_back(done);
+                                    });
+
+        EXPECT_TRUE(events().fire_event(target, event_type::action, 1)) << c.why;
+        EXPECT_EQ(scene.log, (event_log{done}));
+        if (scene.target) {
+            scene.log.clear();
+            fire(*scene.target, event_type::action);
+            EXPECT_TRUE(scene.log.empty()) << c.why << ": called again";
+        }
+    }
+}
+
+// A handler fires again while its own walk runs: on an object with so many handlers that
+// the walks' shared state must grow, and on the pair being walked, where the inner walk
+// removes a handler that the outer walk has not reached yet.
+TEST(EventManager, NestedFiringsKeepEachWalkApart) {
+    event_log log;
+    probe target(log, "target");
+    probe crowded(log, "crowded");
+    constexpr int crowd = 100;
+    for (int i = 0; i < crowd; ++i)
+        bind_event(&crowded, event_type::draw, &probe::on_plain, &crowded);
+
+    int depth = 0;
+    std::uint32_t third_id = 0;
+    events().add_event(&target, &target, event_type::action, [&](event_info const& info) {
+        log.push_back("first/" + std::to_string(info.value));
+        if (depth++ == 0) {
+            fire(crowded, event_type::draw);
+            fire(target, event_type::action, 2);
+        }
+    });
+    events().add_event(&target, &target, event_type::action, [&](event_info const& info) {
+        log.push_back("second/" + std::to_string(info.value));
+        if (info.value == 2)
+            events().remove_event(third_id);
+    });
+    third_id = bind_event(&target, event_type::action, &probe::on_event, &target);
+
+    fire(target, event_type::action, 1);
+
+    event_log expected{"first/1"};
+    expected.insert(expected.end(), crowd, "crowded:plain");
+    expected.insert(expected.end(), {"first/2", "second/2", "second/1"});
+    EXPECT_EQ(log, expected);
+}
+
 // A child that tells its parent when it goes away, as widgets do when they unhook.
 class departing_child : public event_object {
 public:
@@ -271,6 +338,27 @@ class watching_parent : public event_object {
 public:
     void on_child_removed() { std::fprintf(stderr, "child removed during exit\n"); }
 };
+
+// A handler removed during a walk is freed when the walk ends, and what it held may fire
+// events of its own as it dies.
+TEST(EventManager, WhatARemovedHandlerHeldMayFireWhenItIsFreed) {
+    event_log log;
+    probe parent(log, "parent");
+    probe target(log, "target");
+    bind_event(&parent, event_type::child_removed, &probe::on_event, &parent);
+    auto child = std::make_shared<departing_child>(parent);
+    std::uint32_t id = 0;
+    id = events().add_event(&target, &target, event_type::action,
+                            [&, child](event_info const&) { events().remove_event(id); });
+    child.reset();
+
+    fire(target, event_type::action);
+    EXPECT_EQ(log, (event_log{"parent:21/0"}));
+    log.clear();
+    fire(target, event_type::action);
+    fire(parent, event_type::draw);
+    EXPECT_TRUE(log.empty());
+}
 
 TEST(EventManager, TheManagerOutlivesObjectsDestroyedAtExit) {
     // Objects built before the manager's first use are destroyed after everything that use
