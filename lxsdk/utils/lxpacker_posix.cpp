@@ -1,6 +1,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +108,52 @@ private:
 bool is_link(file_path const& path) {
     struct stat status {};
     return lstat(path.native().c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+namespace {
+
+// O_NOFOLLOW refuses a link at the name itself (ELOOP), a dangling one included.
+class descriptor_output final : public output_file {
+public:
+    explicit descriptor_output(file_path const& path)
+        : fd(::open(path.native().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                    0666)) {}
+    ~descriptor_output() override {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    descriptor_output(descriptor_output const&) = delete;
+    descriptor_output& operator=(descriptor_output const&) = delete;
+
+    bool is_open() const { return fd >= 0; }
+
+    bool write(unsigned char const* bytes, std::size_t count) override {
+        while (count > 0) {
+            ssize_t const written = ::write(fd, bytes, count);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            bytes += written;
+            count -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+    bool close() override { return ::close(std::exchange(fd, -1)) == 0; }
+
+private:
+    int fd;
+};
+
+} // namespace
+
+std::unique_ptr<output_file> open_output_file(file_path const& path) {
+    auto out = std::make_unique<descriptor_output>(path);
+    if (!out->is_open())
+        return nullptr;
+    return out;
 }
 
 namespace {
