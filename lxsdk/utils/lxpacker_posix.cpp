@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "lxsdk/base/handle_traits_posix.h"
 #include "lxsdk/utils/lxpacker.h"
 #include "lxsdk/utils/package_format.h"
 
@@ -112,24 +113,18 @@ bool is_link(file_path const& path) {
 
 namespace {
 
-// O_NOFOLLOW refuses a link at the name itself (ELOOP), a dangling one included.
 class descriptor_output final : public output_file {
 public:
+    // O_NOFOLLOW refuses a link at the name itself (ELOOP), a dangling one included.
     explicit descriptor_output(file_path const& path)
-        : fd(::open(path.native().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                    0666)) {}
-    ~descriptor_output() override {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    descriptor_output(descriptor_output const&) = delete;
-    descriptor_output& operator=(descriptor_output const&) = delete;
+        : file(::open(path.native().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                      0666)) {}
 
-    bool is_open() const { return fd >= 0; }
+    bool is_open() const { return static_cast<bool>(file); }
 
     bool write(unsigned char const* bytes, std::size_t count) override {
         while (count > 0) {
-            ssize_t const written = ::write(fd, bytes, count);
+            ssize_t const written = ::write(file.get(), bytes, count);
             if (written < 0) {
                 if (errno == EINTR)
                     continue;
@@ -141,10 +136,10 @@ public:
         return true;
     }
 
-    bool close() override { return ::close(std::exchange(fd, -1)) == 0; }
+    bool close() override { return ::close(file.release()) == 0; }
 
 private:
-    int fd;
+    descriptor file;
 };
 
 } // namespace
