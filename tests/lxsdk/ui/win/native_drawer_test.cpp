@@ -10,6 +10,7 @@
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/win/native_bitmap.h"
 #include "lxsdk/ui/win/native_drawer.h"
+#include "tests/support/win/image_pixels.h"
 #include "tests/support/win/offscreen_target.h"
 
 using lxsdk::math::ivec4;
@@ -30,26 +31,6 @@ D2D1_MATRIX_3X2_F transform_of(native_drawer& drawer) {
     D2D1_MATRIX_3X2_F m{};
     drawer.get_render_target()->GetTransform(&m);
     return m;
-}
-
-std::uint8_t* pixel_at(native_bitmap::lock_data const& data, int x, int y) {
-    return data.data + static_cast<std::size_t>(y) * data.stride + static_cast<std::size_t>(x) * 4;
-}
-
-// Fills a bitmap of `size` pixels with one premultiplied BGRA colour.
-void fill(native_bitmap& image, lxsdk::math::_vec2<int> size, std::uint8_t b, std::uint8_t g,
-          std::uint8_t r, std::uint8_t a) {
-    image.create(size);
-    auto const data = image.lock();
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x) {
-            std::uint8_t* p = pixel_at(data, x, y);
-            p[0] = b;
-            p[1] = g;
-            p[2] = r;
-            p[3] = a;
-        }
-    image.unlock(data);
 }
 
 TEST(NativeDrawer, NestedDrawingsAccumulateOffsetsAndClip) {
