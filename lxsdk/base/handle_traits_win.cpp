@@ -10,6 +10,7 @@ static_assert(std::is_same_v<file_handle_traits::value_type, HANDLE>);
 static_assert(std::is_same_v<registry_key_traits::value_type, HKEY>);
 static_assert(std::is_same_v<menu_handle_traits::value_type, HMENU>);
 static_assert(std::is_same_v<window_handle_traits::value_type, HWND>);
+static_assert(std::is_same_v<screen_dc_traits::value_type, HDC>);
 
 void file_handle_traits::close(value_type handle) noexcept {
     CloseHandle(handle);
@@ -33,6 +34,10 @@ void menu_handle_traits::close(value_type menu) noexcept {
 
 void window_handle_traits::close(value_type window) noexcept {
     DestroyWindow(window);
+}
+
+void screen_dc_traits::close(value_type dc) noexcept {
+    ReleaseDC(nullptr, dc);
 }
 
 } // namespace lxsdk::utils

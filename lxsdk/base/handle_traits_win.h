@@ -6,6 +6,7 @@
 
 // The handle types as <windows.h> declares them (STRICT), so that a header can hold an owner
 // without pulling in the platform's headers.
+struct HDC__;
 struct HKEY__;
 struct HMENU__;
 struct HWND__;
@@ -61,5 +62,13 @@ struct window_handle_traits {
     static void close(value_type window) noexcept;
 };
 using window_handle = unique_handle<window_handle_traits>;
+
+// The screen's device context of GetDC(nullptr), asked for its resolution.
+struct screen_dc_traits {
+    using value_type = HDC__*;
+    static value_type invalid() { return nullptr; }
+    static void close(value_type dc) noexcept;
+};
+using screen_dc = unique_handle<screen_dc_traits>;
 
 } // namespace lxsdk::utils

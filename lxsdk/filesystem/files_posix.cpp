@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lxsdk/base/unique_handle.h"
+#include "lxsdk/base/handle_traits_posix.h"
 #include "lxsdk/filesystem/files.h"
 
 namespace {
@@ -38,13 +38,6 @@ folder_level make_one_folder(file_path const& path) {
 namespace lxsdk::filesystem {
 
 namespace {
-
-struct descriptor_traits {
-    using value_type = int;
-    static constexpr value_type invalid() { return -1; }
-    static void close(value_type descriptor) noexcept { ::close(descriptor); }
-};
-using descriptor = utils::unique_handle<descriptor_traits>;
 
 bool write_all(int file, char const* bytes, std::size_t size) {
     while (size > 0) {
@@ -93,13 +86,13 @@ bool remove_file(file_path const& path) {
 }
 
 bool copy_file(file_path const& from, file_path const& to) {
-    descriptor source(open(from.native().c_str(), O_RDONLY | O_CLOEXEC));
+    utils::descriptor source(open(from.native().c_str(), O_RDONLY | O_CLOEXEC));
     struct stat source_info {};
     if (!source || fstat(source.get(), &source_info) != 0)
         return false;
     // Opened without O_TRUNC: the target is emptied only once it is known not to be the
     // source itself.
-    descriptor target(open(to.native().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    utils::descriptor target(open(to.native().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
     struct stat target_info {};
     if (!target || fstat(target.get(), &target_info) != 0)
         return false;

@@ -11,6 +11,8 @@
 
 #ifdef _WIN32
 #include "lxsdk/base/handle_traits_win.h"
+#else
+#include "lxsdk/base/handle_traits_posix.h"
 #endif
 
 namespace lxsdk::filesystem {
@@ -69,14 +71,6 @@ public:
     void close();
 
 private:
-#ifndef _WIN32
-    struct descriptor_traits {
-        using value_type = int; // file descriptor
-        static constexpr value_type invalid() { return -1; }
-        static void close(value_type handle) noexcept;
-    };
-#endif
-
     struct new_file {};
     mapped_file(file_path const& path, std::uint64_t size, new_file);
     void open(file_path const& path, std::uint64_t size, bool defer_map, bool truncate);
@@ -106,7 +100,7 @@ private:
     utils::file_handle file;
     utils::kernel_handle mapping;
 #else
-    utils::unique_handle<descriptor_traits> file;
+    utils::descriptor file;
 #endif
 };
 

@@ -9,10 +9,6 @@
 
 namespace lxsdk::filesystem {
 
-void mapped_file::descriptor_traits::close(value_type handle) noexcept {
-    ::close(handle);
-}
-
 bool mapped_file::open_file(file_path const& path, bool truncate) {
     int const flags = mode == mode_read ? O_RDONLY
                       : exclusive       ? O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW

@@ -1,6 +1,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "lxsdk/base/handle_traits_posix.h"
 #include "lxsdk/utils/lxpacker.h"
 #include "lxsdk/utils/package_format.h"
 
@@ -105,6 +109,46 @@ private:
 bool is_link(file_path const& path) {
     struct stat status {};
     return lstat(path.native().c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+namespace {
+
+class descriptor_output final : public output_file {
+public:
+    // O_NOFOLLOW refuses a link at the name itself (ELOOP), a dangling one included.
+    explicit descriptor_output(file_path const& path)
+        : file(::open(path.native().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                      0666)) {}
+
+    bool is_open() const { return static_cast<bool>(file); }
+
+    bool write(unsigned char const* bytes, std::size_t count) override {
+        while (count > 0) {
+            ssize_t const written = ::write(file.get(), bytes, count);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            bytes += written;
+            count -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+    bool close() override { return ::close(file.release()) == 0; }
+
+private:
+    descriptor file;
+};
+
+} // namespace
+
+std::unique_ptr<output_file> open_output_file(file_path const& path) {
+    auto out = std::make_unique<descriptor_output>(path);
+    if (!out->is_open())
+        return nullptr;
+    return out;
 }
 
 namespace {

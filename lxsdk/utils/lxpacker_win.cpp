@@ -1,5 +1,9 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+
 #include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/utils/lxpacker.h"
 #include "lxsdk/utils/package_format.h"
@@ -22,6 +26,52 @@ namespace detail {
 bool is_link(filesystem::file_path const& path) {
     DWORD const attributes = GetFileAttributesW(path.native().c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+namespace {
+
+class handle_output final : public output_file {
+public:
+    // A reparse point at the name is opened as itself instead of what it points to, and
+    // refused before anything is truncated.
+    explicit handle_output(filesystem::file_path const& path)
+        : file(CreateFileW(path.native().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                           nullptr)) {
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (file && (!GetFileInformationByHandle(file.get(), &information) ||
+                     (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+                     !SetEndOfFile(file.get())))
+            file.reset();
+    }
+
+    bool is_open() const { return static_cast<bool>(file); }
+
+    bool write(unsigned char const* bytes, std::size_t count) override {
+        while (count > 0) {
+            DWORD const chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(file.get(), bytes, chunk, &written, nullptr) || written == 0)
+                return false;
+            bytes += written;
+            count -= written;
+        }
+        return true;
+    }
+
+    bool close() override { return CloseHandle(file.release()) != 0; }
+
+private:
+    file_handle file;
+};
+
+} // namespace
+
+std::unique_ptr<output_file> open_output_file(filesystem::file_path const& path) {
+    auto out = std::make_unique<handle_output>(path);
+    if (!out->is_open())
+        return nullptr;
+    return out;
 }
 
 } // namespace detail

@@ -3,8 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 
@@ -174,13 +172,12 @@ std::optional<std::uint64_t> filetime_from_unix(std::int64_t seconds) {
 
 int write_file(filesystem::file_path const& path, file_fields const& fields, step_buffers& buffers,
                packed_range& packed) {
-    std::ofstream out(std::filesystem::path(path.native()), std::ios::binary | std::ios::trunc);
-    if (!out.is_open())
+    std::unique_ptr<output_file> const out = open_output_file(path);
+    if (!out)
         return output_open_failed;
     if (fields.packed_size == 0) {
         // An empty file keeps the times the system gave it.
-        out.close();
-        return out.fail() ? output_write_failed : ok;
+        return out->close() ? ok : output_write_failed;
     }
 
     inflate_stream inflater;
@@ -207,17 +204,14 @@ int write_file(filesystem::file_path const& path, file_fields const& fields, ste
             status = inflate(&stream, Z_NO_FLUSH);
             if (is_inflate_error(status))
                 return inflate_failed;
-            auto const produced = static_cast<std::streamsize>(step_size - stream.avail_out);
-            out.write(reinterpret_cast<char const*>(buffers.output.data()), produced);
-            if (out.fail())
+            if (!out->write(buffers.output.data(), step_size - stream.avail_out))
                 return output_write_failed;
         } while (stream.avail_out == 0);
     }
 
-    // The stream buffers the tail of the file: a full disk may only show when it is
-    // written out, and a file cut short must not count as unpacked.
-    out.close();
-    if (out.fail())
+    // A full disk may only show when the file is closed, and a file cut short must not count
+    // as unpacked.
+    if (!out->close())
         return output_write_failed;
     set_file_dates(path, fields.creation_time, fields.modification_time);
     return ok;

@@ -6,7 +6,9 @@
 // the same packages.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,6 +93,22 @@ public:
     // 0 when the package ended, -1 when reading the package failed.
     virtual std::int64_t read(unsigned char* buffer, std::uint32_t wanted) = 0;
 };
+
+// The file one entry is written to, opened by each platform.
+class output_file {
+public:
+    virtual ~output_file() = default;
+    // Writes all count bytes; false when the system refused them.
+    virtual bool write(unsigned char const* bytes, std::size_t count) = 0;
+    // Closes the file; false when the close reports a failure (a full disk can show only here).
+    virtual bool close() = 0;
+};
+
+// Creates the file at path, or truncates the regular file there, without following a link or
+// reparse point at the name: the check for links in the destination runs before the file is
+// opened, and a link planted at the name in between must not redirect the write. Null when
+// the file cannot be opened or the name is a link.
+std::unique_ptr<output_file> open_output_file(filesystem::file_path const& path);
 
 // Writes one file entry to path (truncating an existing file): an empty file when
 // packed_size is 0, otherwise what the zlib stream inflates to, followed by the entry's

@@ -3,8 +3,6 @@
 // What both list-file fuzz targets share: a folder for the two files, the effects they are
 // read against, and ways to compare lists whose entries point into different copies.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,10 +12,10 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "plugin/effect_info.h"
+#include "tests/fuzz/fuzz_work_folder.h"
 
 namespace list_file_fuzz {
 
@@ -31,21 +29,8 @@ inline void check(bool condition, char const* why) {
         fail(why);
 }
 
-// In memory where there is a memory file system.
 inline std::filesystem::path const& work_folder() {
-    static std::filesystem::path const folder = [] {
-        std::filesystem::path base = "/dev/shm";
-        if (!std::filesystem::is_directory(base))
-            base = std::filesystem::temp_directory_path();
-        auto made = base / ("list_file_fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(made);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(work_folder(), ignored);
-        });
-        return made;
-    }();
-    return folder;
+    return fuzz::work_folder("list_file_fuzz");
 }
 
 inline void write_bytes(std::filesystem::path const& path, std::string_view bytes) {

@@ -11,6 +11,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "lxsdk/base/handle_traits_win.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,16 +88,15 @@ inline std::uintmax_t file_size(file_path const& path) {
 inline bool set_last_write_time(file_path const& path, std::int64_t seconds,
                                 std::int64_t nanoseconds) {
 #ifdef _WIN32
-    HANDLE const file = CreateFileW(path.native().c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    lxsdk::utils::file_handle const file(CreateFileW(path.native().c_str(), FILE_WRITE_ATTRIBUTES,
+                                                     0, nullptr, OPEN_EXISTING,
+                                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file)
         return false;
     auto const ticks =
         static_cast<std::uint64_t>((seconds + 11'644'473'600) * 10'000'000 + nanoseconds / 100);
     FILETIME const time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-    bool const set = SetFileTime(file, nullptr, nullptr, &time);
-    CloseHandle(file);
-    return set;
+    return SetFileTime(file.get(), nullptr, nullptr, &time) != 0;
 #else
     timespec const times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), nanoseconds}};
     return utimensat(AT_FDCWD, path.native().c_str(), times, 0) == 0;

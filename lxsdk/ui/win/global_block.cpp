@@ -1,7 +1,19 @@
 #include "lxsdk/ui/win/global_block.h"
 
+#include <utility>
+
 namespace lxsdk::ui {
 
-global_allocator global_alloc = GlobalAlloc;
+namespace {
+
+global_allocator allocate = GlobalAlloc;
+
+} // namespace
+
+global_allocator set_global_allocator(global_allocator allocator) {
+    return std::exchange(allocate, allocator);
+}
+
+global_block::global_block(UINT flags, SIZE_T bytes) : handle(allocate(flags, bytes)) {}
 
 } // namespace lxsdk::ui

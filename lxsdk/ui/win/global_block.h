@@ -4,16 +4,17 @@
 
 namespace lxsdk::ui {
 
-// Every global block this backend hands to the clipboard or to OLE is allocated through this
-// pointer (GlobalAlloc), so tests can make the allocation fail.
+// Every global block this backend hands to the clipboard or to OLE is allocated through the
+// allocator set here (GlobalAlloc unless a test makes the allocation fail); answers the one
+// it replaces.
 using global_allocator = HGLOBAL(WINAPI*)(UINT flags, SIZE_T bytes);
-extern global_allocator global_alloc;
+global_allocator set_global_allocator(global_allocator allocator);
 
 // Owns a global block until someone else (the clipboard, a receiver of OLE data) takes it
 // over through release().
 class global_block {
 public:
-    global_block(UINT flags, SIZE_T bytes) : handle(global_alloc(flags, bytes)) {}
+    global_block(UINT flags, SIZE_T bytes);
     ~global_block() {
         if (handle)
             GlobalFree(handle);

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/win/window_procedure.h"
 #include "lxsdk/ui/window.h"
@@ -27,11 +28,8 @@ bool down(int virtual_key) {
 } // namespace
 
 math::_vec2<int> mouse::platform::screen_dpi() {
-    HDC const screen = GetDC(nullptr);
-    math::_vec2<int> const dpi{GetDeviceCaps(screen, LOGPIXELSX),
-                               GetDeviceCaps(screen, LOGPIXELSY)};
-    ReleaseDC(nullptr, screen);
-    return dpi;
+    utils::screen_dc const screen{GetDC(nullptr)};
+    return {GetDeviceCaps(screen.get(), LOGPIXELSX), GetDeviceCaps(screen.get(), LOGPIXELSY)};
 }
 
 math::_vec2<int> mouse::platform::cursor_position(window const* client_of) {

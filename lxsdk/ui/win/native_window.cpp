@@ -11,6 +11,7 @@
 #include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/ime.h"
 #include "lxsdk/ui/mouse.h"
+#include "lxsdk/ui/mouse_platform.h"
 #include "lxsdk/ui/widget.h"
 #include "lxsdk/ui/win/native_drawer.h"
 #include "lxsdk/ui/win/native_drop_target.h"
@@ -367,9 +368,7 @@ void native_window::create(native_window* parent, ui::window* owner_window, math
     extended_style = bits.extended;
     resizable = frame.resizable;
 
-    HDC const screen = GetDC(nullptr);
-    dpi = {GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY)};
-    ReleaseDC(nullptr, screen);
+    dpi = mouse::platform::screen_dpi();
 
     RECT framed{0, 0, mul_div(rect.w, dpi.x, 96), mul_div(rect.h, dpi.y, 96)};
     AdjustWindowRectEx(&framed, style, FALSE, extended_style);

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lxsdk/utils/lxpacker.h"
@@ -114,6 +116,57 @@ TEST_P(PackageReader, WritesNothingThroughALinkInTheDestination) {
             std::distance(std::filesystem::directory_iterator(std_path(elsewhere.path())),
                           std::filesystem::directory_iterator());
         EXPECT_EQ(entries, 1) << c.why << ": nothing new outside the destination";
+    }
+}
+
+// The packed bytes of one entry, all in memory.
+class string_range : public lxpacker::detail::packed_range {
+public:
+    explicit string_range(std::string bytes) : packed(std::move(bytes)) {}
+
+    std::int64_t read(unsigned char* buffer, std::uint32_t wanted) override {
+        std::size_t const count = std::min<std::size_t>(wanted, packed.size() - at);
+        std::copy_n(packed.data() + at, count, buffer);
+        at += count;
+        return static_cast<std::int64_t>(count);
+    }
+
+private:
+    std::string packed;
+    std::size_t at = 0;
+};
+
+// The readers look for links below the destination before they open a file: a link planted
+// at the file's name after that look must not redirect the write either.
+TEST(WriteFile, NeverWritesThroughALinkAtTheFilesName) {
+    struct {
+        char const* why;
+        char const* target; // in a folder outside the destination
+        std::string content;
+    } const cases[] = {
+        {"an empty file over a link to a file", "victim", ""},
+        {"a file with data over a link to a file", "victim", "content"},
+        {"a file with data over a dangling link", "missing", "content"},
+    };
+    for (auto const& c : cases) {
+        temp_folder elsewhere;
+        write_file(elsewhere / "victim", "theirs");
+        temp_folder destination;
+        file_path const path = destination / "f";
+        std::filesystem::create_symlink(std_path(elsewhere / c.target), std_path(path));
+
+        std::string const packed = c.content.empty() ? std::string() : zlib_stream(c.content);
+        lxpacker::detail::file_fields fields;
+        fields.size = static_cast<std::uint32_t>(c.content.size());
+        fields.packed_size = static_cast<std::uint32_t>(packed.size());
+        string_range range(packed);
+        auto const buffers = std::make_unique<lxpacker::detail::step_buffers>();
+        EXPECT_EQ(lxpacker::detail::write_file(path, fields, *buffers, range),
+                  lxpacker::output_open_failed)
+            << c.why;
+        EXPECT_EQ(read_file(elsewhere / "victim"), "theirs") << c.why;
+        EXPECT_FALSE(exists(elsewhere / "missing")) << c.why;
+        EXPECT_TRUE(std::filesystem::is_symlink(std_path(path))) << c.why << ": the link stays";
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "lxsdk/ui/mouse_platform.h"
 
 // A fixture for tests at 144 dpi (1.5 device pixels per unit), around `Base`, whose set-up
 // runs only once the screen is known to be at that resolution. run_at_144dpi.sh runs the
@@ -14,9 +14,7 @@ template <class Base = ::testing::Test>
 class At144Dpi : public Base {
 protected:
     void SetUp() override {
-        HDC const screen = GetDC(nullptr);
-        int const dpi = GetDeviceCaps(screen, LOGPIXELSX);
-        ReleaseDC(nullptr, screen);
+        int const dpi = lxsdk::ui::mouse::platform::screen_dpi().x;
         if (dpi != 144) {
             if (std::getenv("LX_EXPECT_DPI"))
                 FAIL() << "the prefix runs at " << dpi << " dpi";

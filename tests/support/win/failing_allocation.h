@@ -9,7 +9,7 @@
 // while the guard lives.
 class failing_allocation {
 public:
-    failing_allocation() : hook(lxsdk::ui::global_alloc, refuse) {}
+    failing_allocation() : hook(lxsdk::ui::set_global_allocator, refuse) {}
 
 private:
     static HGLOBAL WINAPI refuse(UINT, SIZE_T) {
@@ -17,5 +17,5 @@ private:
         return nullptr;
     }
 
-    scoped_hook<lxsdk::ui::global_allocator> hook;
+    scoped_setting<lxsdk::ui::global_allocator, decltype(&lxsdk::ui::set_global_allocator)> hook;
 };

@@ -11,6 +11,7 @@
 #include "lxsdk/ui/win/native_bitmap.h"
 #include "tests/lxsdk/ui/win/wic_decode.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/win/image_pixels.h"
 #include "tests/support/win/offscreen_target.h"
 
 using lxsdk::filesystem::testing::read_file;
@@ -27,25 +28,6 @@ class BitmapTest : public ::testing::Test {
 protected:
     lxsdk::utils::com_apartment const ole{lxsdk::utils::com_apartment::model::ole};
 };
-
-std::uint8_t* pixel_at(bitmap::lock_data const& data, int x, int y) {
-    return data.data + static_cast<std::size_t>(y) * data.stride + static_cast<std::size_t>(x) * 4;
-}
-
-void fill(bitmap& image, _vec2<int> size, std::uint8_t b, std::uint8_t g, std::uint8_t r,
-          std::uint8_t a) {
-    image.create(size);
-    auto const data = image.lock();
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x) {
-            std::uint8_t* p = pixel_at(data, x, y);
-            p[0] = b;
-            p[1] = g;
-            p[2] = r;
-            p[3] = a;
-        }
-    image.unlock(data);
-}
 
 std::vector<std::uint8_t> png_of(_vec2<int> size) {
     bitmap source;

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <wrl/client.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "lxsdk/base/com_apartment_win.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/win/native_bitmap.h"
 #include "lxsdk/ui/win/native_drawer.h"
+#include "tests/support/win/image_pixels.h"
 #include "tests/support/win/offscreen_target.h"
 
 using lxsdk::math::ivec4;
@@ -28,26 +31,6 @@ D2D1_MATRIX_3X2_F transform_of(native_drawer& drawer) {
     D2D1_MATRIX_3X2_F m{};
     drawer.get_render_target()->GetTransform(&m);
     return m;
-}
-
-std::uint8_t* pixel_at(native_bitmap::lock_data const& data, int x, int y) {
-    return data.data + static_cast<std::size_t>(y) * data.stride + static_cast<std::size_t>(x) * 4;
-}
-
-// Fills a bitmap of `size` pixels with one premultiplied BGRA colour.
-void fill(native_bitmap& image, lxsdk::math::_vec2<int> size, std::uint8_t b, std::uint8_t g,
-          std::uint8_t r, std::uint8_t a) {
-    image.create(size);
-    auto const data = image.lock();
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x) {
-            std::uint8_t* p = pixel_at(data, x, y);
-            p[0] = b;
-            p[1] = g;
-            p[2] = r;
-            p[3] = a;
-        }
-    image.unlock(data);
 }
 
 TEST(NativeDrawer, NestedDrawingsAccumulateOffsetsAndClip) {
@@ -482,32 +465,58 @@ std::size_t slot(Member member) {
     return (raw.pointer - 1) / sizeof(void*);
 }
 
-// Makes one window target report a lost device from EndDraw, as a driver reset does: the
-// object gets a copy of its own method table whose EndDraw slot still ends the drawing but
-// answers D2DERR_RECREATE_TARGET.
+// Gives one COM object a copy of the first `count` entries of its method table with the
+// entry at `index` replaced, and puts the object's own table back when it goes (or earlier,
+// through restore()), so that a failed assertion leaves no object patched for later tests.
+class method_table_patch {
+public:
+    method_table_patch(void* object, std::size_t count, std::size_t index, void* replacement)
+        : table(*static_cast<void***>(object)), own(table), copy(own, own + count) {
+        replaced = copy.at(index);
+        copy[index] = replacement;
+        table = copy.data();
+    }
+    ~method_table_patch() { restore(); }
+    method_table_patch(method_table_patch const&) = delete;
+    method_table_patch& operator=(method_table_patch const&) = delete;
+
+    // The entry the patch replaced.
+    template <class Function>
+    Function original() const {
+        return reinterpret_cast<Function>(replaced);
+    }
+
+    void restore() { table = own; }
+
+private:
+    void**& table;
+    void** const own;
+    std::vector<void*> copy;
+    void* replaced = nullptr;
+};
+
+// Makes one window target report a lost device from EndDraw, as a driver reset does: its
+// EndDraw still ends the drawing but answers D2DERR_RECREATE_TARGET.
 class lost_device {
 public:
-    explicit lost_device(ID2D1RenderTarget* target) {
-        void**& table = *reinterpret_cast<void***>(target);
-        std::size_t const count = slot(&ID2D1HwndRenderTarget::GetHwnd) + 1;
-        std::memcpy(copy, table, count * sizeof(void*));
-        std::size_t const end_draw = slot(&ID2D1RenderTarget::EndDraw);
-        original = reinterpret_cast<end_draw_type>(copy[end_draw]);
-        copy[end_draw] = reinterpret_cast<void*>(&lost_end_draw);
-        table = copy;
+    explicit lost_device(ID2D1RenderTarget* target)
+        : patch(target, slot(&ID2D1HwndRenderTarget::GetHwnd) + 1,
+                slot(&ID2D1RenderTarget::EndDraw), reinterpret_cast<void*>(&lost_end_draw)) {
+        active = &patch;
     }
+    ~lost_device() { active = nullptr; }
 
 private:
     using end_draw_type = HRESULT(STDMETHODCALLTYPE*)(ID2D1RenderTarget*, D2D1_TAG*, D2D1_TAG*);
 
     static HRESULT STDMETHODCALLTYPE lost_end_draw(ID2D1RenderTarget* self, D2D1_TAG* a,
                                                    D2D1_TAG* b) {
-        original(self, a, b);
+        active->original<end_draw_type>()(self, a, b);
         return static_cast<HRESULT>(D2DERR_RECREATE_TARGET);
     }
 
-    static inline end_draw_type original = nullptr;
-    static inline void* copy[128] = {};
+    method_table_patch patch;
+    static inline method_table_patch const* active = nullptr;
 };
 
 TEST(NativeDrawer, EndDrawOnALostDeviceRebuildsTheTargetAndRepaints) {
@@ -540,42 +549,40 @@ TEST(NativeDrawer, EndDrawOnALostDeviceRebuildsTheTargetAndRepaints) {
     }
 }
 
-// Makes the next window targets that a factory creates fail, as creation does while the
-// device is still away: the factory gets a copy of its method table whose creation slot
-// fails, and puts the original table back at the last failure.
+// Makes the next `times` window targets that a factory creates fail, as creation does while
+// the device is still away.
 class failing_creation {
 public:
-    failing_creation(ID2D1Factory* factory, int times) {
-        remaining = times;
-        void**& table = *reinterpret_cast<void***>(factory);
-        original = table;
+    failing_creation(ID2D1Factory* factory, int times)
         // Generous: the factory's later interfaces follow the first in the same table.
-        std::memcpy(copy, table, sizeof copy);
-        using create_type = HRESULT (STDMETHODCALLTYPE ID2D1Factory::*)(
-            D2D1_RENDER_TARGET_PROPERTIES const*, D2D1_HWND_RENDER_TARGET_PROPERTIES const*,
-            ID2D1HwndRenderTarget**);
-        copy[slot(static_cast<create_type>(&ID2D1Factory::CreateHwndRenderTarget))] =
-            reinterpret_cast<void*>(&fail);
-        table = copy;
+        : patch(factory, 48, slot(static_cast<create_type>(&ID2D1Factory::CreateHwndRenderTarget)),
+                reinterpret_cast<void*>(&fail)) {
+        remaining = times;
+        active = &patch;
     }
+    ~failing_creation() { active = nullptr; }
 
 private:
-    static HRESULT STDMETHODCALLTYPE fail(ID2D1Factory* self, D2D1_RENDER_TARGET_PROPERTIES const*,
+    using create_type = HRESULT (STDMETHODCALLTYPE ID2D1Factory::*)(
+        D2D1_RENDER_TARGET_PROPERTIES const*, D2D1_HWND_RENDER_TARGET_PROPERTIES const*,
+        ID2D1HwndRenderTarget**);
+
+    static HRESULT STDMETHODCALLTYPE fail(ID2D1Factory*, D2D1_RENDER_TARGET_PROPERTIES const*,
                                           D2D1_HWND_RENDER_TARGET_PROPERTIES const*,
                                           ID2D1HwndRenderTarget** out) {
         if (--remaining == 0)
-            *reinterpret_cast<void***>(self) = original;
+            active->restore();
         *out = nullptr;
         return E_OUTOFMEMORY;
     }
 
+    method_table_patch patch;
     static inline int remaining = 0;
-    static inline void** original = nullptr;
-    static inline void* copy[48] = {};
+    static inline method_table_patch* active = nullptr;
 };
 
 TEST(NativeDrawer, ATargetThatCannotBeMadeAgainDrawsNothingUntilALaterPaintMakesIt) {
-    HRESULT const ole = OleInitialize(nullptr);
+    lxsdk::utils::com_apartment const ole(lxsdk::utils::com_apartment::model::ole);
     {
         test_window window;
         native_drawer d(window.hwnd);
@@ -631,8 +638,6 @@ TEST(NativeDrawer, ATargetThatCannotBeMadeAgainDrawsNothingUntilALaterPaintMakes
             static_cast<ID2D1HwndRenderTarget*>(d.get_render_target())->GetPixelSize();
         EXPECT_EQ(size.width, 120u) << "at the client size";
     }
-    if (SUCCEEDED(ole))
-        OleUninitialize();
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 
 #include "lxsdk/ui/widgets/check_box.h"
 #include "tests/lxsdk/ui/widgets/border_states.h"
-#include "tests/lxsdk/ui/widgets/frame_strip_win.h"
-#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
+#include "tests/lxsdk/ui/widgets/win/frame_strip.h"
+#include "tests/lxsdk/ui/widgets/win/paint_probe.h"
 #include "tests/support/win/shown_window.h"
 
 using lxsdk::math::ivec4;

@@ -9,8 +9,8 @@
 #include "lxsdk/ui/widgets/drop_down_box.h"
 #include "lxsdk/ui/win/native_popup_menu.h"
 #include "tests/lxsdk/ui/widgets/border_states.h"
-#include "tests/lxsdk/ui/widgets/frame_strip_win.h"
-#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
+#include "tests/lxsdk/ui/widgets/win/frame_strip.h"
+#include "tests/lxsdk/ui/widgets/win/paint_probe.h"
 #include "tests/support/win/at_144_dpi.h"
 #include "tests/support/win/shown_window.h"
 

@@ -7,7 +7,7 @@
 #include "lxsdk/ui/theme.h"
 #include "lxsdk/ui/widgets/generic_panel.h"
 #include "lxsdk/ui/window.h"
-#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
+#include "tests/lxsdk/ui/widgets/win/paint_probe.h"
 
 using lxsdk::math::vec4;
 using lxsdk::ui::GenericPanel;

@@ -10,7 +10,7 @@
 
 #include "lxsdk/ui/widgets/input_box.h"
 #include "lxsdk/ui/win/native_popup_menu.h"
-#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
+#include "tests/lxsdk/ui/widgets/win/paint_probe.h"
 #include "tests/support/win/held_keys.h"
 #include "tests/support/win/shown_window.h"
 

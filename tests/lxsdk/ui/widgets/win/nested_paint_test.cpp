@@ -12,7 +12,7 @@
 #include "lxsdk/ui/widgets/generic_panel.h"
 #include "lxsdk/ui/widgets/scroll_bar.h"
 #include "lxsdk/ui/window.h"
-#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
+#include "tests/lxsdk/ui/widgets/win/paint_probe.h"
 #include "tests/support/win/at_144_dpi.h"
 
 using lxsdk::math::ivec4;

@@ -6,7 +6,7 @@
 
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/widgets/scroll_bar.h"
-#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
+#include "tests/lxsdk/ui/widgets/win/paint_probe.h"
 #include "tests/support/win/shown_window.h"
 
 using lxsdk::math::vec4;

@@ -10,7 +10,7 @@
 #include "lxsdk/math/vec4.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/image_stream.h"
-#include "tests/lxsdk/ui/widgets/paint_probe_win.h"
+#include "tests/lxsdk/ui/widgets/win/paint_probe.h"
 
 // A PNG strip of `width`×`height` frames stacked vertically, each filled with one opaque
 // 0xRRGGBB colour, for checking which frame a widget draws.
