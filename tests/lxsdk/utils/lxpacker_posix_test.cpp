@@ -323,6 +323,24 @@ TEST(FileTimes, LeaveTheAccessTimeAlone) {
     EXPECT_EQ(status.st_mtim.tv_sec, 1600000000);
 }
 
+TEST(FileTimes, LandOnTheNameNotOnALinkPlantedThereAfterTheWrite) {
+    temp_folder folder;
+    file_path const target = folder / "target.txt";
+    file_path const path = folder / "f.txt";
+    write_file(target, "x");
+    struct timespec const earlier[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, target.native().c_str(), earlier, 0), 0);
+    std::filesystem::create_symlink(std_path(target), std_path(path));
+
+    lxpacker::set_file_dates(path, 1500000000, 1600000000);
+
+    struct stat status {};
+    ASSERT_EQ(stat(target.native().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mtim.tv_sec, 1000000000) << "the link's target keeps its time";
+    ASSERT_EQ(lstat(path.native().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mtim.tv_sec, 1600000000) << "the name itself has it";
+}
+
 TEST(WriteFailures, AreReportedEvenWhenOnlyTheCloseShowsThem) {
     // The destination is a link to /dev, so that its "full" is the device that refuses every
     // write with "no space" (a link inside the destination would be refused).
