@@ -7,6 +7,7 @@
 namespace lxsdk::utils {
 
 static_assert(std::is_same_v<file_handle_traits::value_type, HANDLE>);
+static_assert(std::is_same_v<global_memory_traits::value_type, HGLOBAL>);
 static_assert(std::is_same_v<registry_key_traits::value_type, HKEY>);
 static_assert(std::is_same_v<menu_handle_traits::value_type, HMENU>);
 static_assert(std::is_same_v<window_handle_traits::value_type, HWND>);
@@ -18,6 +19,10 @@ void file_handle_traits::close(value_type handle) noexcept {
 
 void kernel_handle_traits::close(value_type handle) noexcept {
     CloseHandle(handle);
+}
+
+void global_memory_traits::close(value_type block) noexcept {
+    GlobalFree(block);
 }
 
 void find_handle_traits::close(value_type search) noexcept {

@@ -32,6 +32,14 @@ struct kernel_handle_traits {
 };
 using kernel_handle = unique_handle<kernel_handle_traits>;
 
+// A global memory block of GlobalAlloc, which answers null on failure.
+struct global_memory_traits {
+    using value_type = void*; // HGLOBAL
+    static value_type invalid() { return nullptr; }
+    static void close(value_type block) noexcept;
+};
+using global_memory = unique_handle<global_memory_traits>;
+
 // A search of FindFirstFileW, which answers INVALID_HANDLE_VALUE on failure.
 struct find_handle_traits {
     using value_type = void*; // HANDLE

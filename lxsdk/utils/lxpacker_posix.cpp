@@ -255,7 +255,9 @@ void set_file_dates(filesystem::file_path const& path, std::int64_t /*creation*/
     timespec times[2] = {};
     times[0].tv_nsec = UTIME_OMIT; // last access
     times[1].tv_sec = static_cast<std::time_t>(modification);
-    utimensat(AT_FDCWD, path.native().c_str(), times, 0);
+    // The name is opened again after the write: a link swapped in since then gets the time
+    // itself, and whatever it points to keeps its own.
+    utimensat(AT_FDCWD, path.native().c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 } // namespace lxsdk::utils::lxpacker

@@ -83,9 +83,12 @@ void set_file_dates(filesystem::file_path const& path, std::int64_t creation,
     auto const modified = filetime_from_unix(modification);
     if (!created && !modified)
         return;
+    // The name is opened again after the write: a reparse point swapped in since then is
+    // opened itself, never followed, so its target keeps its own times. Without backup
+    // semantics only a file opens, which is all that is ever written here.
     lxsdk::utils::file_handle const file(CreateFileW(
         path.native().c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file)
         return;
     FILETIME const creation_time = split(created.value_or(0));

@@ -16,7 +16,7 @@ global_block make_drop_files(std::vector<filesystem::file_path> const& files) {
     global_lock const locked(block.get());
     auto* const out = static_cast<std::uint8_t*>(locked.get());
     if (!out) {
-        GlobalFree(block.release());
+        block.reset();
         return block;
     }
     DROPFILES header{};

@@ -14,6 +14,6 @@ global_allocator set_global_allocator(global_allocator allocator) {
     return std::exchange(allocate, allocator);
 }
 
-global_block::global_block(UINT flags, SIZE_T bytes) : handle(allocate(flags, bytes)) {}
+global_block::global_block(UINT flags, SIZE_T bytes) : memory(allocate(flags, bytes)) {}
 
 } // namespace lxsdk::ui

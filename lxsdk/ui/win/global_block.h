@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "lxsdk/base/handle_traits_win.h"
+
 namespace lxsdk::ui {
 
 // Every global block this backend hands to the clipboard or to OLE is allocated through the
@@ -15,25 +17,14 @@ global_allocator set_global_allocator(global_allocator allocator);
 class global_block {
 public:
     global_block(UINT flags, SIZE_T bytes);
-    ~global_block() {
-        if (handle)
-            GlobalFree(handle);
-    }
-    global_block(global_block&& other) noexcept : handle(other.release()) {}
-    global_block(global_block const&) = delete;
-    global_block& operator=(global_block const&) = delete;
-    global_block& operator=(global_block&&) = delete;
 
-    explicit operator bool() const { return handle != nullptr; }
-    HGLOBAL get() const { return handle; }
-    HGLOBAL release() {
-        HGLOBAL const taken = handle;
-        handle = nullptr;
-        return taken;
-    }
+    explicit operator bool() const { return static_cast<bool>(memory); }
+    HGLOBAL get() const { return memory.get(); }
+    HGLOBAL release() { return memory.release(); }
+    void reset() { memory.reset(); }
 
 private:
-    HGLOBAL handle;
+    utils::global_memory memory;
 };
 
 // Locks a global block for as long as it lives.

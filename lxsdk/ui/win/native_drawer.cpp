@@ -196,10 +196,8 @@ void native_drawer::remove_bitmap(native_bitmap* image) {
 void native_drawer::start_draw(math::ivec4 const& r, math::ivec4 const& clip) {
     if (draw_stack.empty()) {
         offset = {0, 0};
-        if (hwnd) {
-            BeginPaint(hwnd, &paint);
-            painting = true;
-        }
+        if (hwnd)
+            paint.emplace(hwnd);
         // A target lost earlier is made again only here, so one paint never mixes two.
         if (!render_target && hwnd)
             rebuild_target();
@@ -232,7 +230,7 @@ void native_drawer::end_draw() {
     draw_stack.pop_back();
     if (!render_target) {
         if (draw_stack.empty())
-            end_paint();
+            paint.reset();
         return;
     }
     render_target->PopAxisAlignedClip();
@@ -244,18 +242,11 @@ void native_drawer::end_draw() {
         return;
     }
     HRESULT const result = render_target->EndDraw();
-    end_paint();
+    paint.reset();
     // The device went away (a driver update, a remote session): everything made on the old
     // target is useless, and what was just drawn never reached the screen.
     if (result == static_cast<HRESULT>(D2DERR_RECREATE_TARGET))
         recreate_target();
-}
-
-void native_drawer::end_paint() {
-    if (painting) {
-        EndPaint(hwnd, &paint);
-        painting = false;
-    }
 }
 
 void native_drawer::set_brush_color(math::vec4 const& color) {

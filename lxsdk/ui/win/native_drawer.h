@@ -6,6 +6,7 @@
 #include <dwrite.h>
 #include <wrl/client.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "lxsdk/math/vec2.h"
 #include "lxsdk/math/vec4.h"
 #include "lxsdk/ui/drawer.h"
+#include "lxsdk/ui/win/paint_session.h"
 
 namespace lxsdk::ui {
 
@@ -89,7 +91,6 @@ private:
     void release_target();
     // False, with no target left at all, when the target or a resource cannot be made.
     bool rebuild_target();
-    void end_paint();
     void release_bitmaps();
     Microsoft::WRL::ComPtr<IDWriteTextLayout> make_layout(utils::string_view text, float max_width,
                                                           float max_height);
@@ -109,7 +110,6 @@ private:
     Microsoft::WRL::ComPtr<ID2D1GradientStopCollection> shadow_stops;
     Microsoft::WRL::ComPtr<ID2D1StrokeStyle> dotted_stroke;
     Microsoft::WRL::ComPtr<IDWriteTextFormat> text_format;
-    PAINTSTRUCT paint{};
     int font_weight = 400;
     int font_style = 0;
     std::wstring font_family;
@@ -126,7 +126,8 @@ private:
     math::vec4 pen_color{1, 1, 1, 1};
     DWRITE_TEXT_ALIGNMENT text_alignment = DWRITE_TEXT_ALIGNMENT_LEADING;
     DWRITE_PARAGRAPH_ALIGNMENT paragraph_alignment = DWRITE_PARAGRAPH_ALIGNMENT_NEAR;
-    bool painting = false; // BeginPaint was called for the open drawing
+    // The paint of the outermost open drawing on the window, if any.
+    std::optional<paint_session> paint;
 };
 
 } // namespace lxsdk::ui

@@ -15,7 +15,7 @@
 
 #include "lxsdk/utils/lxpacker.h"
 #include "lxsdk/utils/package_format.h"
-#include "tests/lxsdk/utils/lxpacker_test_support.h"
+#include "tests/support/lxpacker_test_support.h"
 #include "tools/lxpack/package_writer.h"
 
 using namespace lxpacker_testing;
@@ -321,6 +321,24 @@ TEST(FileTimes, LeaveTheAccessTimeAlone) {
     ASSERT_EQ(stat(path.native().c_str(), &status), 0);
     EXPECT_EQ(status.st_atim.tv_sec, 1000000000);
     EXPECT_EQ(status.st_mtim.tv_sec, 1600000000);
+}
+
+TEST(FileTimes, LandOnTheNameNotOnALinkPlantedThereAfterTheWrite) {
+    temp_folder folder;
+    file_path const target = folder / "target.txt";
+    file_path const path = folder / "f.txt";
+    write_file(target, "x");
+    struct timespec const earlier[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, target.native().c_str(), earlier, 0), 0);
+    std::filesystem::create_symlink(std_path(target), std_path(path));
+
+    lxpacker::set_file_dates(path, 1500000000, 1600000000);
+
+    struct stat status {};
+    ASSERT_EQ(stat(target.native().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mtim.tv_sec, 1000000000) << "the link's target keeps its time";
+    ASSERT_EQ(lstat(path.native().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mtim.tv_sec, 1600000000) << "the name itself has it";
 }
 
 TEST(WriteFailures, AreReportedEvenWhenOnlyTheCloseShowsThem) {

@@ -13,7 +13,7 @@
 
 #include "lxsdk/utils/lxpacker.h"
 #include "lxsdk/utils/package_format.h"
-#include "tests/lxsdk/utils/lxpacker_test_support.h"
+#include "tests/support/lxpacker_test_support.h"
 #include "tools/lxpack/package_writer.h"
 
 using namespace lxpacker_testing;

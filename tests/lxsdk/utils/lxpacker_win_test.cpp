@@ -8,7 +8,7 @@
 
 #include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/utils/lxpacker.h"
-#include "tests/lxsdk/utils/lxpacker_test_support.h"
+#include "tests/support/lxpacker_test_support.h"
 #include "tools/lxpack/package_writer.h"
 
 using namespace lxpacker_testing;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/utils/mapped_cache.h"
 #include "tests/support/temp_folder.h"
 
@@ -20,19 +21,12 @@ public:
     explicit held_file(file_path const& path)
         : handle(CreateFileW(path.native().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~held_file() { release(); }
-    held_file(held_file const&) = delete;
-    held_file& operator=(held_file const&) = delete;
 
-    bool held() const { return handle != INVALID_HANDLE_VALUE; }
-    void release() {
-        if (held())
-            CloseHandle(handle);
-        handle = INVALID_HANDLE_VALUE;
-    }
+    bool held() const { return static_cast<bool>(handle); }
+    void release() { handle.reset(); }
 
 private:
-    HANDLE handle;
+    lxsdk::utils::file_handle handle;
 };
 
 std::string read_blob(mapped_cache& cache, std::string const& name) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "lxsdk/utils/lxpacker.h"
-#include "tests/lxsdk/utils/lxpacker_test_support.h"
+#include "tests/support/lxpacker_test_support.h"
 #include "tools/lxpack/package_writer.h"
 
 using namespace lxpacker_testing;
