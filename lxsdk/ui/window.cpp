@@ -457,8 +457,9 @@ void window::draw_subtree(widget* w, math::ivec4 const& clip, math::ivec4 const&
                     drawer->draw_shadow(child->rect, child->shadow_offset,
                                         static_cast<unsigned>(child->shadow_size));
                 math::ivec4 const r = child->rect;
-                if (child->is_visible() && meets(inside, {area.x + r.x, area.y + r.y,
-                                                          area.x + r.x + r.w, area.y + r.y + r.h}))
+                if (meets(inside,
+                          {area.x + r.x, area.y + r.y, area.x + r.x + r.w, area.y + r.y + r.h}) &&
+                    child->is_visible())
                     meeting.push_back(child);
             }
             // Handlers may add or destroy children, or destroy this widget or the window;
