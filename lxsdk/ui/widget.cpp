@@ -86,6 +86,8 @@ void widget::create(math::ivec4 const& area) {
 }
 
 void widget::add_child(widget* child) {
+    if (window)
+        ++window->tree_changes;
     child->parent = this;
     child->set_parent_enable(enabled);
     child->set_parent_visibility(shown);
@@ -94,6 +96,8 @@ void widget::add_child(widget* child) {
 }
 
 void widget::remove_child(widget* child) {
+    if (window)
+        ++window->tree_changes;
     if (auto const found = std::find(children.begin(), children.end(), child);
         found != children.end())
         children.erase(found);

@@ -102,10 +102,12 @@ void window::release_mouse() {
 }
 
 void window::add_widget(widget* w) {
+    ++tree_changes;
     widgets.push_back(w);
 }
 
 void window::remove_widget(widget* w) {
+    ++tree_changes;
     remove_tooltip(w);
     std::erase(widgets, w);
     if (hovered == w)
@@ -418,38 +420,62 @@ private:
     bool done = false;
 };
 
+// Both rectangles are {left, top, right, bottom}; touching edges count as meeting.
+bool meets(math::ivec4 const& a, math::ivec4 const& b) {
+    return a.x <= b.w && b.x <= a.w && a.y <= b.h && b.y <= a.h;
+}
+
 } // namespace
 
 void window::process_draw(widget* w, math::ivec4 const& clip) {
+    draw_subtree(w, clip, clip);
+}
+
+void window::draw_subtree(widget* w, math::ivec4 const& clip, math::ivec4 const& region) {
     if (!w->is_visible())
         return;
     auto const token = alive;
     draw_turn turn(drawer.get(), draw_offset, {w->rect.x, w->rect.y});
     math::ivec4 const area{draw_offset.x, draw_offset.y, draw_offset.x + w->rect.w,
                            draw_offset.y + w->rect.h};
-    // Touching edges count as meeting.
-    bool const meets = clip.x <= area.w && area.x <= clip.w && clip.y <= area.h && area.y <= clip.h;
-    if (meets) {
+    if (meets(region, area)) {
         turn.start(*w, clip);
-        // Handlers may add or destroy children, or destroy the widget itself; the walk
-        // uses a copy and skips whatever has left the tree in the meantime.
-        if (fire_on(w, event_type::draw, 0)) {
-            std::vector<widget*> const children = w->children;
-            auto const still_child = [w](widget* c) {
-                return std::find(w->children.begin(), w->children.end(), c) != w->children.end();
-            };
-            if (drawer) {
-                for (widget* child : children) {
-                    if (still_child(child) && child->shadow)
-                        drawer->draw_shadow(child->rect, child->shadow_offset,
-                                            static_cast<unsigned>(child->shadow_size));
-                }
+        std::uint64_t changes = tree_changes;
+        fire(w, event_type::draw, 0);
+        // The counter saves searching the registry after every handler: only a change to
+        // the tree can have destroyed the widget.
+        if (*token && (tree_changes == changes || is_registered(w))) {
+            // Whatever of a child lies outside this widget is clipped away, so children that
+            // miss the part of the clip inside it (rows scrolled out of a viewport) are not
+            // even opened. They are chosen before any child draws: a sibling moved during
+            // the paint asks for its own repaint.
+            math::ivec4 const inside{std::max(region.x, area.x), std::max(region.y, area.y),
+                                     std::min(region.w, area.w), std::min(region.h, area.h)};
+            std::vector<widget*> meeting;
+            for (widget* child : w->children) {
+                if (drawer && child->shadow)
+                    drawer->draw_shadow(child->rect, child->shadow_offset,
+                                        static_cast<unsigned>(child->shadow_size));
+                math::ivec4 const r = child->rect;
+                if (meets(inside,
+                          {area.x + r.x, area.y + r.y, area.x + r.x + r.w, area.y + r.y + r.h}) &&
+                    child->is_visible())
+                    meeting.push_back(child);
             }
-            for (widget* child : children) {
-                if (!*token || !is_registered(w))
+            // Handlers may add or destroy children, or destroy this widget or the window;
+            // once the tree has changed, each child is looked up again before it is used.
+            changes = tree_changes;
+            for (widget* child : meeting) {
+                if (!*token)
                     break;
-                if (still_child(child))
-                    process_draw(child, clip);
+                if (tree_changes != changes) {
+                    if (!is_registered(w))
+                        break;
+                    if (std::find(w->children.begin(), w->children.end(), child) ==
+                        w->children.end())
+                        continue;
+                }
+                draw_subtree(child, clip, inside);
             }
         }
     }

@@ -86,12 +86,18 @@ public:
     math::ivec4 tooltip_area;
     int modal_result = 0;
     math::_vec2<int> draw_offset;
+    // Counts widgets joining or leaving the window and children joining or leaving a parent,
+    // so the paint walk can tell in constant time that its pointers still hold.
+    std::uint64_t tree_changes = 0;
     bool mouse_tracking = false;
 
 private:
     bool is_registered(widget const* w) const;
     // Fires on a widget of this window and answers whether it still exists afterwards.
     bool fire_on(widget* w, event_type type, std::uint64_t value);
+    // The paint walk below `process_draw`; `region` is the part of `clip` inside every
+    // ancestor of `w`.
+    void draw_subtree(widget* w, math::ivec4 const& clip, math::ivec4 const& region);
     void route_mouse_move(std::uint64_t value);
     void route_key_char(std::uint64_t value);
     void move_focus(widget* next);

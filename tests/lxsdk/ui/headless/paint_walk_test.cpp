@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -165,6 +167,100 @@ TEST_F(PaintWalk, AShadowIsDrawnInTheParentBeforeAnyChild) {
     EXPECT_LT(shadow, first_text) << "under every child, back included";
     EXPECT_EQ(shadow->rect, (ivec4{124, 14, 60, 60}));
     EXPECT_EQ(shadow->offset.x, 0) << "in the root's space";
+}
+
+// A viewport showing part of a scrolled content panel of ten rows, each 10 high:
+//
+//   root
+//   +- viewport {10, 20, 100, 40}      window rows 20 to 60
+//      +- content {0, -20, 100, 100}   window rows 0 to 100, scrolled up by 20
+//         +- row0 .. row9 {0, 10 * i, 100, 10}
+//
+// Every row lies inside the window, but only rows 1 (touching the top edge) to 6 (touching
+// the bottom edge) meet the viewport.
+struct scrolled_rows {
+    scrolled_rows() {
+        w.create("scrolled", {0, 0, 200, 100}, 0);
+        viewport.create(w.get_root_widget(), {10, 20, 100, 40});
+        content->create(viewport, {0, -20, 100, 100});
+        for (int i = 0; i < 10; ++i) {
+            rows.push_back(std::make_unique<widget>());
+            widget* row = rows.back().get();
+            row->create(*content, {0, 10 * i, 100, 10});
+            event_manager::instance().add_event(
+                row, this, event_type::draw, [this, row, i](event_info const&) {
+                    w.drawer->draw_text({0, 0, row->rect.w, row->rect.h},
+                                        "row" + std::to_string(i));
+                    if (on_draw[i])
+                        on_draw[i]();
+                });
+        }
+        w.drawer->get_native().operations.clear();
+    }
+
+    std::vector<std::string> painted() {
+        std::vector<std::string> names;
+        for (drawn_operation const& op : w.drawer->get_native().operations) {
+            if (op.what == drawn_operation::kind::text)
+                names.push_back(op.text);
+        }
+        return names;
+    }
+
+    window w;
+    widget viewport;
+    std::unique_ptr<widget> content = std::make_unique<widget>();
+    std::vector<std::unique_ptr<widget>> rows;
+    std::function<void()> on_draw[10];
+};
+
+// The fault it guards against: a repaint clip that is only the window's lets every row of
+// the panel through.
+
+TEST(ScrolledPaintWalk, RowsOutsideTheViewportAreNeitherOpenedNorDrawn) {
+    scrolled_rows list;
+    window& w = list.w;
+    w.process_draw(&w.get_root_widget(), {0, 0, 200, 100});
+    EXPECT_EQ(list.painted(),
+              (std::vector<std::string>{"row1", "row2", "row3", "row4", "row5", "row6"}));
+    int opened = 0;
+    for (drawn_operation const& op : w.drawer->get_native().operations)
+        opened += op.what == drawn_operation::kind::start_draw ? 1 : 0;
+    EXPECT_EQ(opened, 3 + 6) << "root, viewport, content and the six rows meeting it";
+}
+
+TEST(ScrolledPaintWalk, HandlersMayDestroyWidgetsDuringTheWalk) {
+    struct destruction {
+        int row; // whose draw handler destroys
+        char const* victim;
+        std::vector<std::string> painted;
+    } const cases[] = {
+        {2, "row4", {"row1", "row2", "row3", "row5", "row6"}},
+        {3, "row3", {"row1", "row2", "row3", "row4", "row5", "row6"}},
+        {2, "content", {"row1", "row2"}},
+    };
+    for (destruction const& c : cases) {
+        SCOPED_TRACE(std::string("row") + std::to_string(c.row) + " destroys " + c.victim);
+        scrolled_rows list;
+        window& w = list.w;
+        std::string const victim = c.victim;
+        list.on_draw[c.row] = [&list, victim] {
+            if (victim == "content")
+                list.content.reset();
+            else
+                list.rows[static_cast<std::size_t>(victim.back() - '0')].reset();
+        };
+        w.process_draw(&w.get_root_widget(), {0, 0, 200, 100});
+        EXPECT_EQ(list.painted(), c.painted);
+        int depth = 0;
+        for (drawn_operation const& op : w.drawer->get_native().operations) {
+            if (op.what == drawn_operation::kind::start_draw)
+                ++depth;
+            else if (op.what == drawn_operation::kind::end_draw)
+                --depth;
+        }
+        EXPECT_EQ(depth, 0) << "every opened drawing is closed";
+    }
 }
 
 // The facade keeps what no backend has to: empty text and images that are not loaded never
