@@ -8,26 +8,6 @@
 
 namespace fs = lxsdk::filesystem;
 
-namespace {
-
-bool is_empty_file(fs::file_path const& path) {
-    fs::file_info const info(path);
-    return info.exists && info.kind == fs::file_info::kind_file && info.size == 0;
-}
-
-// A mapping needs at least one byte, so an empty text only creates the file.
-bool write_whole(fs::file_path const& path, std::string_view text) {
-    auto const file = fs::mapped_file::create_new(path, text.size());
-    if (text.empty())
-        return !file->open_failed() && is_empty_file(path);
-    if (!file->view() || file->size() != text.size())
-        return false;
-    std::memcpy(file->view(), text.data(), text.size());
-    return file->flush();
-}
-
-} // namespace
-
 TextFile TextFile::read(fs::file_path const& path) {
     TextFile result;
     fs::file_info const info(path);
@@ -53,7 +33,8 @@ TextFile TextFile::read(fs::file_path const& path) {
 
 bool TextFile::replace(fs::file_path const& path, std::string_view text) {
     fs::file_path const temporary = path.add_extension("tmp");
-    if (write_whole(temporary, text) && fs::replace_file(temporary, path))
+    if (fs::write_new_file(temporary, text.data(), text.size()) &&
+        fs::replace_file(temporary, path))
         return true;
     fs::remove_file(temporary);
     return false;

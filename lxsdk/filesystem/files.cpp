@@ -1,7 +1,10 @@
 #include "lxsdk/filesystem/files.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
+
+#include "lxsdk/filesystem/mapped_file.h"
 
 using lxsdk::filesystem::detail::folder_level;
 
@@ -37,3 +40,18 @@ bool make_dir(lxsdk::filesystem::file_path const& path) {
     }
     return true;
 }
+
+namespace lxsdk::filesystem {
+
+bool write_new_file(file_path const& path, void const* bytes, std::size_t size) {
+    auto const file = mapped_file::create_new(path, size);
+    // A mapping needs at least one byte: an empty file is only created.
+    if (size == 0)
+        return !file->open_failed();
+    if (!file->view() || file->size() != size)
+        return false;
+    std::memcpy(file->view(), bytes, size);
+    return file->flush();
+}
+
+} // namespace lxsdk::filesystem

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "lxsdk/filesystem/file_path.h"
 
 // Creates the folder and every missing parent; true when a folder exists there at the end
@@ -13,6 +15,12 @@ bool remove_file(file_path const& path);
 // Copies the bytes of from into to (created or overwritten). false when either file cannot
 // be opened or any write or the close fails; a partial target is removed then.
 bool copy_file(file_path const& from, file_path const& to);
+
+// Creates path as a new file holding the size bytes, never writing through what was at the
+// name before (see mapped_file::create_new): the temporary a file's new content is written to
+// before replace_file moves it over the file. false when the file cannot be created or
+// written whole.
+bool write_new_file(file_path const& path, void const* bytes, std::size_t size);
 
 // Moves from over to in one step, replacing an existing to (the way files are saved
 // without ever leaving a half-written one behind). false on failure; to is then untouched.
@@ -32,6 +40,14 @@ namespace detail {
 // One level of make_dir, supplied by each platform.
 enum class folder_level { made, exists, parent_missing, failed };
 folder_level make_one_folder(file_path const& path);
+
+// Writes all size bytes to an open file (a HANDLE on Windows, a descriptor elsewhere),
+// however many calls the system takes for them; false when it refuses some.
+#ifdef _WIN32
+bool write_all(void* file, void const* bytes, std::size_t size);
+#else
+bool write_all(int file, void const* bytes, std::size_t size);
+#endif
 } // namespace detail
 
 } // namespace lxsdk::filesystem

@@ -33,24 +33,25 @@ folder_level make_one_folder(file_path const& path) {
     return error == ENOENT ? folder_level::parent_missing : folder_level::failed;
 }
 
+bool write_all(int file, void const* bytes, std::size_t size) {
+    auto const* next = static_cast<char const*>(bytes);
+    while (size > 0) {
+        ssize_t const written = write(file, next, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
 } // namespace lxsdk::filesystem::detail
 
 namespace lxsdk::filesystem {
 
 namespace {
-
-bool write_all(int file, char const* bytes, std::size_t size) {
-    while (size > 0) {
-        ssize_t const written = write(file, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 bool copy_bytes(int from, int to) {
     std::vector<char> buffer(1 << 16);
@@ -62,7 +63,7 @@ bool copy_bytes(int from, int to) {
             return false;
         if (read_bytes == 0)
             return true;
-        if (!write_all(to, buffer.data(), static_cast<std::size_t>(read_bytes)))
+        if (!detail::write_all(to, buffer.data(), static_cast<std::size_t>(read_bytes)))
             return false;
     }
 }

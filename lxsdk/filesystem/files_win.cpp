@@ -26,6 +26,20 @@ folder_level make_one_folder(file_path const& path) {
     return error == ERROR_PATH_NOT_FOUND ? folder_level::parent_missing : folder_level::failed;
 }
 
+bool write_all(void* file, void const* bytes, std::size_t size) {
+    auto const* next = static_cast<char const*>(bytes);
+    while (size > 0) {
+        // WriteFile takes a 32-bit count: larger writes go in pieces.
+        DWORD const chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, next, chunk, &written, nullptr) || written == 0)
+            return false;
+        next += written;
+        size -= written;
+    }
+    return true;
+}
+
 } // namespace lxsdk::filesystem::detail
 
 namespace lxsdk::filesystem {
@@ -33,17 +47,6 @@ namespace lxsdk::filesystem {
 namespace {
 
 using utils::file_handle;
-
-bool write_all(HANDLE file, char const* bytes, DWORD size) {
-    while (size > 0) {
-        DWORD written = 0;
-        if (!WriteFile(file, bytes, size, &written, nullptr) || written == 0)
-            return false;
-        bytes += written;
-        size -= written;
-    }
-    return true;
-}
 
 bool copy_bytes(HANDLE from, HANDLE to) {
     std::vector<char> buffer(1 << 16);
@@ -53,7 +56,7 @@ bool copy_bytes(HANDLE from, HANDLE to) {
             return false;
         if (read == 0)
             return true;
-        if (!write_all(to, buffer.data(), read))
+        if (!detail::write_all(to, buffer.data(), read))
             return false;
     }
 }

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "lxsdk/base/handle_traits_posix.h"
+#include "lxsdk/filesystem/files.h"
 #include "lxsdk/utils/lxpacker.h"
 #include "lxsdk/utils/package_format.h"
 
@@ -123,17 +123,7 @@ public:
     bool is_open() const { return static_cast<bool>(file); }
 
     bool write(unsigned char const* bytes, std::size_t count) override {
-        while (count > 0) {
-            ssize_t const written = ::write(file.get(), bytes, count);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            bytes += written;
-            count -= static_cast<std::size_t>(written);
-        }
-        return true;
+        return filesystem::detail::write_all(file.get(), bytes, count);
     }
 
     bool close() override { return ::close(file.release()) == 0; }

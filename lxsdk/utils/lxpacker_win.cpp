@@ -1,10 +1,10 @@
 #include <windows.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 
 #include "lxsdk/base/handle_traits_win.h"
+#include "lxsdk/filesystem/files.h"
 #include "lxsdk/utils/lxpacker.h"
 #include "lxsdk/utils/package_format.h"
 
@@ -48,15 +48,7 @@ public:
     bool is_open() const { return static_cast<bool>(file); }
 
     bool write(unsigned char const* bytes, std::size_t count) override {
-        while (count > 0) {
-            DWORD const chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
-            DWORD written = 0;
-            if (!WriteFile(file.get(), bytes, chunk, &written, nullptr) || written == 0)
-                return false;
-            bytes += written;
-            count -= written;
-        }
-        return true;
+        return filesystem::detail::write_all(file.get(), bytes, count);
     }
 
     bool close() override { return CloseHandle(file.release()) != 0; }

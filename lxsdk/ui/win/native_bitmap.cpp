@@ -3,13 +3,11 @@
 #include <objbase.h>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
 #include "lxsdk/filesystem/file_path.h"
 #include "lxsdk/filesystem/files.h"
-#include "lxsdk/filesystem/mapped_file.h"
 #include "lxsdk/ui/dib_reader.h"
 #include "lxsdk/ui/pixel_convert.h"
 #include "lxsdk/ui/win/clipboard_session.h"
@@ -239,19 +237,11 @@ bool native_bitmap::save_file(filesystem::file_path const& path, int format) {
     if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, memory.GetAddressOf())) ||
         !encode(memory.Get(), format) || !read_all(memory.Get(), bytes))
         return false;
-    auto const length = static_cast<ULONG>(bytes.size());
 
-    // Created anew, so that nothing planted at the name is written through.
+    // Written to a new file beside it, so that nothing planted at a name is written through.
     filesystem::file_path const partial(path.native() + L".partial");
-    bool written = false;
-    {
-        auto const file = filesystem::mapped_file::create_new(partial, length);
-        if (file->view()) {
-            std::memcpy(file->view(), bytes.data(), length);
-            written = file->flush();
-        }
-    } // closed here: an open file cannot be moved
-    if (!written || !filesystem::replace_file(partial, path)) {
+    if (!filesystem::write_new_file(partial, bytes.data(), bytes.size()) ||
+        !filesystem::replace_file(partial, path)) {
         filesystem::remove_file(partial);
         return false;
     }
