@@ -126,6 +126,6 @@ void EffectSlot::open_context_menu(event_info const& info) {
     else if (chosen == static_cast<int>(item::create_shortcut))
         target->create_shortcut(chosen_effect);
     else if (chosen >= static_cast<int>(item::first_slot) &&
-             chosen < static_cast<int>(item::first_slot) + 9)
+             chosen < static_cast<int>(item::first_slot + item::slot_count))
         target->replace_shortcut(chosen_effect, static_cast<unsigned>(chosen) - item::first_slot);
 }

@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr std::size_t slot_count = 9;
-
-} // namespace
-
 std::string menu_caption(std::string_view text) {
     std::string caption;
     caption.reserve(text.size());
@@ -27,8 +21,8 @@ std::vector<EffectSlotMenuItem> effect_slot_menu(std::string_view name, bool fav
     menu.push_back({item::separator_line, item::root, {}, true, true});
     if (!favourite)
         menu.push_back({item::add_favourite, item::root, "Add to Favorites"});
-    std::size_t const n = std::min(labels.size(), slot_count);
-    if (n < slot_count)
+    std::size_t const n = std::min<std::size_t>(labels.size(), item::slot_count);
+    if (n < item::slot_count)
         menu.push_back({item::create_shortcut, item::root, "Create Shortcut"});
     if (n > 0) {
         menu.push_back({item::replace_shortcut, item::root, "Replace Shortcut"});

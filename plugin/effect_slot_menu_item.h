@@ -15,6 +15,7 @@ struct EffectSlotMenuItem {
     static constexpr unsigned replace_shortcut = 6;
     // Item first_slot + i replaces shortcut slot i.
     static constexpr unsigned first_slot = 61;
+    static constexpr unsigned slot_count = 9;
     static constexpr int root = -1;
 
     unsigned id = 0;
