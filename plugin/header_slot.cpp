@@ -11,9 +11,8 @@ constexpr float font_size = 10.0f;
 constexpr int text_left = 34;
 constexpr int text_top = 2;
 constexpr int text_inset = 4;
-// The dot of radius 3 centred on (22.5, 10.5), as the pixels whose centres lie within it:
-// a plus of three strips, since the drawer fills only rectangles.
-constexpr lxsdk::math::ivec4 bullet_strips[] = {{22, 7, 1, 7}, {20, 8, 5, 5}, {19, 10, 7, 1}};
+constexpr lxsdk::math::_vec2<float> bullet_centre{22.5f, 10.5f};
+constexpr float bullet_radius = 3.0f;
 
 } // namespace
 
@@ -35,8 +34,7 @@ void HeaderSlot::draw() {
     d->set_brush_color(theme.get_theme_color("default_back_color"));
     d->draw_rect({0, 0, rect.w, rect.h});
     d->set_brush_color(bullet_color);
-    for (lxsdk::math::ivec4 const& strip : bullet_strips)
-        d->draw_rect(strip);
+    d->fill_circle(bullet_centre, bullet_radius);
     d->set_text_font("Arial", font_size, lxsdk::ui::font_weight::normal,
                      lxsdk::ui::font_style::normal);
     d->set_text_color(text_color);

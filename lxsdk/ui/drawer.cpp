@@ -42,6 +42,10 @@ void drawer::set_text_format(text_align align, text_valign valign) {
     native->set_text_format(align, valign);
 }
 
+void drawer::fill_circle(math::_vec2<float> const& centre, float radius) {
+    native->fill_circle(centre, radius);
+}
+
 void drawer::draw_rect(math::ivec4 const& rect) {
     native->draw_rect(rect);
 }

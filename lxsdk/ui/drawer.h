@@ -47,6 +47,8 @@ public:
     void draw_rect(math::ivec4 const& rect);
     void draw_rect_border(math::ivec4 const& rect);
     void draw_line(math::_vec2<int> const& from, math::_vec2<int> const& to);
+    // A disc in the brush colour, anti-aliased; the centre may fall between whole units.
+    void fill_circle(math::_vec2<float> const& centre, float radius);
     void draw_gradient_rect(math::ivec4 const& rect, math::vec4 const& top,
                             math::vec4 const& bottom);
     // A black drop shadow of `rect` moved by `offset`, fading out over `size` units.

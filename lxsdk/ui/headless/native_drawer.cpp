@@ -52,6 +52,12 @@ void native_drawer::draw_rect(math::ivec4 const& rect) {
     record(drawn_operation::kind::rect, rect, brush);
 }
 
+void native_drawer::fill_circle(math::_vec2<float> const& centre, float radius) {
+    record(drawn_operation::kind::circle, {}, brush);
+    operations.back().centre = centre;
+    operations.back().radius = radius;
+}
+
 void native_drawer::draw_rect_border(math::ivec4 const& rect) {
     record(drawn_operation::kind::rect_border, rect, pen);
 }
@@ -122,7 +128,7 @@ std::vector<float> native_drawer::calc_char_positions(utils::string_view text) {
 
 void native_drawer::record(drawn_operation::kind what, math::ivec4 const& rect,
                            math::vec4 const& color, std::string text) {
-    operations.push_back({what, rect, color, std::move(text), get_offset(), get_clip()});
+    operations.push_back({what, rect, color, std::move(text), get_offset(), get_clip(), {}, 0});
 }
 
 math::_vec2<int> native_drawer::get_offset() const {

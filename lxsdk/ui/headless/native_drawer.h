@@ -21,6 +21,7 @@ struct drawn_operation {
         end_draw,
         rect,
         rect_border,
+        circle,
         line,
         gradient_rect,
         shadow,
@@ -42,6 +43,9 @@ struct drawn_operation {
     // widget and clip rectangle intersected (right < left or bottom < top where nothing
     // remains).
     math::ivec4 clip;
+    // A circle's centre and radius in the open widget's units.
+    math::_vec2<float> centre;
+    float radius = 0;
 };
 
 // Builds without a window system have no surface to draw on: this drawer records every
@@ -67,6 +71,7 @@ public:
     void set_text_format(text_align, text_valign) {}
 
     void draw_rect(math::ivec4 const& rect);
+    void fill_circle(math::_vec2<float> const& centre, float radius);
     void draw_rect_border(math::ivec4 const& rect);
     void draw_line(math::_vec2<int> const& from, math::_vec2<int> const& to);
     void draw_gradient_rect(math::ivec4 const& rect, math::vec4 const& top, math::vec4 const&);

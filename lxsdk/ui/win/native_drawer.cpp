@@ -321,6 +321,13 @@ void native_drawer::draw_rect(math::ivec4 const& rect) {
     render_target->FillRectangle(to_rect(rect), fill_brush.Get());
 }
 
+void native_drawer::fill_circle(math::_vec2<float> const& centre, float radius) {
+    if (!render_target)
+        return;
+    render_target->FillEllipse(D2D1::Ellipse(D2D1::Point2F(centre.x, centre.y), radius, radius),
+                               fill_brush.Get());
+}
+
 void native_drawer::draw_rect_border(math::ivec4 const& rect) {
     if (!render_target)
         return;

@@ -59,6 +59,7 @@ public:
     void set_text_format(text_align align, text_valign valign);
 
     void draw_rect(math::ivec4 const& rect);
+    void fill_circle(math::_vec2<float> const& centre, float radius);
     void draw_rect_border(math::ivec4 const& rect);
     void draw_line(math::_vec2<int> const& from, math::_vec2<int> const& to);
     void draw_gradient_rect(math::ivec4 const& rect, math::vec4 const& top,

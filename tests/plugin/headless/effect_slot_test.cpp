@@ -273,20 +273,16 @@ TEST_F(RowPaint, HeaderDrawsBackgroundDotAndTitle) {
     header.set_background(back);
     header.set_text_color(title);
     auto const ops = paint(header);
-    ASSERT_EQ(ops.size(), 7u);
+    ASSERT_EQ(ops.size(), 5u);
     EXPECT_EQ(ops[1].color, back);
     EXPECT_EQ(ops[1].rect, (ivec4{0, 0, 200, 20}));
-    // The dot: a disc of radius 3 around (22.5, 10.5), reaching 19 to 26 and 7 to 14.
-    for (std::size_t i = 2; i < 5; ++i) {
-        EXPECT_EQ(ops[i].color, dot);
-        EXPECT_GE(ops[i].rect.x, 19);
-        EXPECT_LE(ops[i].rect.x + ops[i].rect.w, 26);
-        EXPECT_GE(ops[i].rect.y, 7);
-        EXPECT_LE(ops[i].rect.y + ops[i].rect.h, 14);
-    }
-    EXPECT_EQ(ops[5].text, "Presets");
-    EXPECT_EQ(ops[5].rect, (ivec4{34, 2, 196, 16}));
-    EXPECT_EQ(ops[5].color, title);
+    EXPECT_EQ(ops[2].what, lxsdk::ui::drawn_operation::kind::circle);
+    EXPECT_EQ(ops[2].color, dot);
+    EXPECT_EQ(ops[2].centre, (lxsdk::math::_vec2<float>{22.5f, 10.5f}));
+    EXPECT_EQ(ops[2].radius, 3.0f);
+    EXPECT_EQ(ops[3].text, "Presets");
+    EXPECT_EQ(ops[3].rect, (ivec4{34, 2, 196, 16}));
+    EXPECT_EQ(ops[3].color, title);
 }
 
 } // namespace
