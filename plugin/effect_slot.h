@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,4 +38,7 @@ private:
     void draw();
     void on_hover(lxsdk::ui::event_info const& info);
     void open_context_menu(lxsdk::ui::event_info const& info);
+
+    // Cleared by the destructor, so the menu's modal loop can tell that the row is gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -88,6 +88,7 @@ void widget::create(math::ivec4 const& area) {
 void widget::add_child(widget* child) {
     if (window)
         ++window->tree_changes;
+    ordered_axis = -1;
     child->parent = this;
     child->set_parent_enable(enabled);
     child->set_parent_visibility(shown);
@@ -98,6 +99,7 @@ void widget::add_child(widget* child) {
 void widget::remove_child(widget* child) {
     if (window)
         ++window->tree_changes;
+    ordered_axis = -1;
     if (auto const found = std::find(children.begin(), children.end(), child);
         found != children.end())
         children.erase(found);
@@ -150,6 +152,8 @@ void widget::set_parent_enable(bool v) {
 void widget::set_rect(math::ivec4 const& area) {
     math::ivec4 const old = rect;
     rect = area;
+    if (parent && old != rect)
+        parent->ordered_axis = -1;
     if (!created)
         return;
     // The old absolute rectangle is taken before any handler runs: handlers may move the
@@ -186,7 +190,11 @@ void widget::set_rect(math::ivec4 const& area) {
 }
 
 void widget::update_anchor(math::_vec2<int> parent_size) {
-    rect = anchored_rect(rect, {anchor_top, anchor_bottom, anchor_left, anchor_right}, parent_size);
+    math::ivec4 const anchored =
+        anchored_rect(rect, {anchor_top, anchor_bottom, anchor_left, anchor_right}, parent_size);
+    if (parent && anchored != rect)
+        parent->ordered_axis = -1;
+    rect = anchored;
     update();
 }
 

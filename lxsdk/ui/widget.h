@@ -91,6 +91,12 @@ public:
     bool shadow = false;
     math::_vec2<int> shadow_offset;
     int shadow_size = 20;
+    // The axis (0 down, 1 across) along which both edges of the children, in child order,
+    // never go back, as the panel that placed them found it; -1 when nothing is known. The
+    // paint walk then finds the children that meet a region by bisection instead of
+    // looking at every one. Adding, removing or moving a child forgets it; a shadow set on
+    // a child afterwards is drawn once the panel places its children again.
+    int ordered_axis = -1;
 
 private:
     void create(math::ivec4 const& area);

@@ -1,6 +1,8 @@
 #include "lxsdk/ui/window.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
@@ -425,6 +427,30 @@ bool meets(math::ivec4 const& a, math::ivec4 const& b) {
     return a.x <= b.w && b.x <= a.w && a.y <= b.h && b.y <= a.h;
 }
 
+using child_range =
+    std::pair<std::vector<widget*>::const_iterator, std::vector<widget*>::const_iterator>;
+
+// The children of `w` that may meet `region` ({left, top, right, bottom} relative to `w`):
+// all of them, unless their panel keeps them in order along one axis, where those whose
+// span misses the region's are a run at each end (no child there casts a shadow either).
+child_range children_along(widget const& w, math::ivec4 const& region) {
+    auto const& children = w.children;
+    if (w.ordered_axis != 0 && w.ordered_axis != 1)
+        return {children.begin(), children.end()};
+    bool const along_x = w.ordered_axis == 1;
+    int const low = along_x ? region.x : region.y;
+    int const high = along_x ? region.w : region.h;
+    auto const start = [along_x](widget const* c) { return along_x ? c->rect.x : c->rect.y; };
+    auto const end = [along_x](widget const* c) {
+        return along_x ? c->rect.x + c->rect.w : c->rect.y + c->rect.h;
+    };
+    auto const first = std::partition_point(children.begin(), children.end(),
+                                            [&](widget const* c) { return end(c) < low; });
+    auto const last = std::partition_point(first, children.end(),
+                                           [&](widget const* c) { return start(c) <= high; });
+    return {first, last};
+}
+
 } // namespace
 
 void window::process_draw(widget* w, math::ivec4 const& clip) {
@@ -451,8 +477,11 @@ void window::draw_subtree(widget* w, math::ivec4 const& clip, math::ivec4 const&
             // the paint asks for its own repaint.
             math::ivec4 const inside{std::max(region.x, area.x), std::max(region.y, area.y),
                                      std::min(region.w, area.w), std::min(region.h, area.h)};
+            auto const [first, last] = children_along(
+                *w, {inside.x - area.x, inside.y - area.y, inside.w - area.x, inside.h - area.y});
             std::vector<widget*> meeting;
-            for (widget* child : w->children) {
+            for (auto child_at = first; child_at != last; ++child_at) {
+                widget* const child = *child_at;
                 if (drawer && child->shadow)
                     drawer->draw_shadow(child->rect, child->shadow_offset,
                                         static_cast<unsigned>(child->shadow_size));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
@@ -18,6 +20,23 @@ constexpr int space_length = 9;
 
 widget* widget_of(event_info const& info) {
     return reinterpret_cast<widget*>(static_cast<std::uintptr_t>(info.value));
+}
+
+// Whether the walk of a paint may bisect the children along the axis: both of their edges
+// never go back in child order (hidden children included, since showing one moves nothing),
+// and no shadow, which reaches beyond its child, has to be drawn for a child out of view.
+bool children_in_order(std::vector<widget*> const& children, bool along_x) {
+    int start = std::numeric_limits<int>::min();
+    int end = std::numeric_limits<int>::min();
+    for (widget const* c : children) {
+        int const s = along_x ? c->rect.x : c->rect.y;
+        int const e = s + (along_x ? c->rect.w : c->rect.h);
+        if (c->shadow || s < start || e < end)
+            return false;
+        start = s;
+        end = e;
+    }
+    return true;
 }
 
 } // namespace
@@ -167,6 +186,8 @@ void FlowPanel::update_layout() {
         set_rect(along_x ? math::ivec4{rect.x, rect.y, length, rect.h}
                          : math::ivec4{rect.x, rect.y, rect.w, length});
     }
+    // Checked last: the handlers of every move above may have moved children again.
+    ordered_axis = children_in_order(children, along_x) ? (along_x ? 1 : 0) : -1;
 }
 
 void FlowPanel::draw() {
