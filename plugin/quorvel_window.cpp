@@ -189,6 +189,11 @@ void QuorvelWindow::clear_rows() {
     presets_header.reset();
 }
 
+bool QuorvelWindow::modal_open() const {
+    return modal_windows > 0 ||
+           std::any_of(rows.begin(), rows.end(), [](auto const& row) { return row->menu_open; });
+}
+
 void QuorvelWindow::handle_request(int& result, char const*, lxsdk::utils::string_view comp_name,
                                    lxsdk::utils::string_view layer_name, PopupRequest code) {
     comp_present = !comp_name.empty();

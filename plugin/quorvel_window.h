@@ -87,9 +87,9 @@ public:
     void create_shortcut(EffectInfo const& effect) override;
     void replace_shortcut(EffectInfo const& effect, unsigned index) override;
 
-    // Whether a modal window or menu of the popup is open; requests that would act under it
-    // are refused meanwhile.
-    bool modal_open() const { return modal_windows > 0; }
+    // Whether a modal window or menu of the popup is open, a row's context menu included;
+    // requests that would act under it are refused meanwhile.
+    bool modal_open() const;
 
     // Registered by the shortcut bar on each of its buttons.
     void on_shortcut_button(lxsdk::ui::event_info const& info);
