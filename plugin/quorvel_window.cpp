@@ -318,9 +318,12 @@ void QuorvelWindow::search() {
             row->set_selected(true);
             selected_slot = row.get();
         }
-        lxsdk::ui::bind_event(row.get(), event_type::key_down, &QuorvelWindow::on_row_input, this);
-        lxsdk::ui::bind_event(row.get(), event_type::mouse_down, &QuorvelWindow::on_row_input,
-                              this);
+        // Registered in the row's name: the records go with the row rather than piling up
+        // on the popup search after search. The rows die before the popup does.
+        auto& events = lxsdk::ui::event_manager::instance();
+        auto const on_input = [this](event_info const& info) { on_row_input(info); };
+        events.add_event(row.get(), row.get(), event_type::key_down, on_input);
+        events.add_event(row.get(), row.get(), event_type::mouse_down, on_input);
         rows.push_back(std::move(row));
     };
     for (std::size_t i = 0; i < found.effect_hits.size(); ++i) {
