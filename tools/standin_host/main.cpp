@@ -1,6 +1,6 @@
 // The stand-in host's command line:
 //   standin_host --plugin FILE --scene FILE --log FILE [--script FILE] [--version 113.4]
-//                [--step-idle] [--time-limit-ms N] [--idle-ms N]
+//                [--step-idle] [--shared-desktop] [--time-limit-ms N] [--idle-ms N]
 //                [--fail "Suite Name:version:slot=code"]... [--fault "Suite Name:version:slot"]...
 
 #include <cstdio>
@@ -17,7 +17,8 @@ int usage(char const* why) {
         stderr,
         "standin_host: %s\n"
         "usage: standin_host --plugin FILE --scene FILE --log FILE [--script FILE] [--version V]\n"
-        "       [--step-idle] [--time-limit-ms N] [--idle-ms N] [--fail S:V:SLOT=CODE] [--fault "
+        "       [--step-idle] [--shared-desktop] [--time-limit-ms N] [--idle-ms N] [--fail "
+        "S:V:SLOT=CODE] [--fault "
         "S:V:SLOT]\n",
         why);
     return standin::standin_host::bad_usage;
@@ -30,8 +31,8 @@ int wmain(int argc, wchar_t** argv) {
         standin::standin_host::options options;
         for (int i = 1; i < argc; ++i) {
             std::wstring const name = argv[i];
-            if (name == L"--step-idle") {
-                options.step_idle = true;
+            if (name == L"--step-idle" || name == L"--shared-desktop") {
+                (name == L"--step-idle" ? options.step_idle : options.shared_desktop) = true;
                 continue;
             }
             if (i + 1 >= argc)

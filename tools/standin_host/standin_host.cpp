@@ -59,6 +59,38 @@ std::string read_text(std::wstring const& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// A desktop of the run's own, entered before any window exists: a neighbour's windows
+// cannot take the foreground, the keys or the cursor. Under Wine the desktop is made a
+// virtual one (a size under the Explorer's desktops in the registry): its windows stay off
+// the X server, where, with no window manager, destroying a shown window waits seconds for
+// a withdrawal nobody confirms. Elsewhere the registry value means nothing.
+class own_desktop {
+public:
+    own_desktop() {
+        LARGE_INTEGER start{};
+        QueryPerformanceCounter(&start);
+        wchar_t buffer[96];
+        std::swprintf(buffer, std::size(buffer), L"standin-host-%lu-%llx", GetCurrentProcessId(),
+                      static_cast<unsigned long long>(start.QuadPart));
+        name = buffer;
+        std::wstring const size = L"1280x1024";
+        RegSetKeyValueW(HKEY_CURRENT_USER, desktops_key, name.c_str(), REG_SZ, size.c_str(),
+                        static_cast<DWORD>((size.size() + 1) * sizeof(wchar_t)));
+        HDESK const desktop =
+            CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+        // The handle stays open for the life of the process: the thread uses the desktop.
+        if (desktop == nullptr || !SetThreadDesktop(desktop))
+            throw std::runtime_error("cannot enter a desktop of the run's own");
+    }
+    ~own_desktop() { RegDeleteKeyValueW(HKEY_CURRENT_USER, desktops_key, name.c_str()); }
+    own_desktop(own_desktop const&) = delete;
+    own_desktop& operator=(own_desktop const&) = delete;
+
+private:
+    static constexpr wchar_t desktops_key[] = L"Software\\Wine\\Explorer\\Desktops";
+    std::wstring name;
+};
+
 std::string hex_of(std::vector<std::uint8_t> const& bytes) {
     static char const digits[] = "0123456789abcdef";
     std::string out;
@@ -109,6 +141,12 @@ int standin_host::run() {
 }
 
 void standin_host::play() {
+    auto const began = std::chrono::steady_clock::now();
+    auto const phase = [&](char const* name) {
+        auto const ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - began);
+        log.add("phases", {{"phase", name}, {"ms", ms.count()}});
+    };
     auto const [major, minor] = parse_version(settings.version);
     log.set("host_version", {{"major", major}, {"minor", minor}});
     scene world = scene::from_file(settings.scene);
@@ -116,6 +154,9 @@ void standin_host::play() {
     if (!settings.script.empty())
         script = nlohmann::json::parse(read_text(settings.script));
 
+    std::optional<own_desktop> desktop;
+    if (!settings.shared_desktop)
+        desktop.emplace();
     host_session session(world, log, settings.switches);
     std::uint64_t idle_calls = 0;
     auto const on_command = [&](unsigned command) {
@@ -144,6 +185,7 @@ void standin_host::play() {
     script_runner runner(std::move(script),
                          {world, log, dog, main_window.handle(), other_window.handle()});
 
+    phase("windows made");
     plugin_module module(settings.plugin);
     auto const& list = module.properties();
     log.set("pipl", {{"bytes", hex_of(module.property_bytes())},
@@ -171,6 +213,7 @@ void standin_host::play() {
                 entry(session.basic(), major, minor, host_session::id, &global_refcon));
     });
 
+    phase("entry called");
     auto const idle_once = [&] {
         if (session.idle_hook() == nullptr)
             return;
@@ -179,7 +222,7 @@ void standin_host::play() {
         call("an idle call",
              [&] { session.idle_hook()(global_refcon, session.idle_refcon(), &max_sleep); });
     };
-    if (settings.script.empty())
+    if (runner.done()) // a run without actions still shows the plug-in one idle call
         idle_once();
     auto next_idle = std::chrono::steady_clock::now();
     while (true) {
@@ -211,13 +254,16 @@ void standin_host::play() {
                                       QS_ALLINPUT);
     }
     log.set("idle_calls", idle_calls);
+    phase("script done");
 
     if (session.death_hook() != nullptr)
         call("the death hook",
              [&] { session.death_hook()(global_refcon, session.death_refcon()); });
     else
         log.fail("the plug-in registered no death hook");
+    phase("death hook called");
     auto const left = module.unload();
+    phase("unloaded");
     log.set("unload", {{"clean", left.empty()}, {"left", left}});
     for (auto const& what : left)
         log.fail("unload: " + what);

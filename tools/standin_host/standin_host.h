@@ -18,10 +18,11 @@ public:
     struct options {
         std::wstring plugin;
         std::wstring scene;
-        std::wstring script; // may be empty: no actions, one idle call
+        std::wstring script; // may be empty; without actions the plug-in gets one idle call
         std::wstring log;
         std::string version = "114"; // "major" or "major.minor"
         bool step_idle = false;      // idle only when the script asks
+        bool shared_desktop = false; // windows on the desktop the host started on, to be watched
         std::chrono::milliseconds time_limit{60000};
         std::chrono::milliseconds idle_interval{20};
         slot_switches switches;

@@ -13,6 +13,7 @@ namespace {
 constexpr auto poll_interval = std::chrono::milliseconds(15);
 // A window is answered once it has been there this long, so that its controls exist.
 constexpr auto settle_time = std::chrono::milliseconds(60);
+constexpr int file_name_box = 1152;
 
 std::string utf8(std::wstring const& text) {
     return lxsdk::utils::to_utf8_lenient(text);
@@ -65,6 +66,15 @@ HWND find_descendant(HWND parent, wchar_t const* class_name) {
     return state.found;
 }
 
+// The button that changes least: Cancel, else No, else OK (a box has one of them).
+int least_changing_button(HWND box) {
+    for (int const button : {IDCANCEL, IDNO, IDOK}) {
+        if (GetDlgItem(box, button) != nullptr)
+            return button;
+    }
+    return IDOK;
+}
+
 void press(HWND menu, WPARAM key) {
     PostMessageW(menu, WM_KEYDOWN, key, 1);
     PostMessageW(menu, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
@@ -74,7 +84,8 @@ void press(HWND menu, WPARAM key) {
 
 watchdog::watchdog(run_log& log_in, std::chrono::milliseconds limit_in, timeout_handler handler)
     : log(log_in), deadline(std::chrono::steady_clock::now() + limit_in), limit(limit_in),
-      on_timeout(std::move(handler)), thread([this] { run(); }) {}
+      on_timeout(std::move(handler)), desktop(GetThreadDesktop(GetCurrentThreadId())),
+      thread([this] { run(); }) {}
 
 watchdog::~watchdog() {
     {
@@ -102,6 +113,10 @@ void watchdog::answer_file_dialog(std::optional<std::wstring> path) {
 
 void watchdog::run() {
     try {
+        // The windows to watch are those of the host's desktop, which a new thread does
+        // not start on.
+        if (!SetThreadDesktop(desktop))
+            log.fail("watchdog: cannot enter the host's desktop");
         std::unique_lock held(lock);
         while (!wake.wait_for(held, poll_interval, [this] { return stopping; })) {
             held.unlock();
@@ -156,10 +171,10 @@ void watchdog::on_box(HWND box) {
             box_answers.pop_front();
         }
     }
-    int button = queued.value_or(GetDlgItem(box, IDCANCEL) != nullptr ? IDCANCEL : IDOK);
+    int button = queued.value_or(least_changing_button(box));
     if (GetDlgItem(box, button) == nullptr) {
         log.fail("a message box has no button " + std::to_string(button));
-        button = GetDlgItem(box, IDCANCEL) != nullptr ? IDCANCEL : IDOK;
+        button = least_changing_button(box);
     }
     // The box's text is the static control with the id every message box gives it.
     HWND const text = GetDlgItem(box, 0xFFFF);
@@ -226,9 +241,13 @@ void watchdog::on_file_dialog(HWND dialog) {
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return;
     }
+    // The file name box has the same id in every file dialog; the first edit box stands in
+    // for it in one that lacks it.
+    HWND const name_box = GetDlgItem(dialog, file_name_box) ? GetDlgItem(dialog, file_name_box)
+                                                            : find_descendant(dialog, L"Edit");
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(find_descendant(dialog, L"Edit"), WM_SETTEXT, 0,
-                        reinterpret_cast<LPARAM>(path->c_str()), SMTO_ABORTIFHUNG, 500, &ignored);
+    SendMessageTimeoutW(name_box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path->c_str()),
+                        SMTO_ABORTIFHUNG, 500, &ignored);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "lxsdk/base/non_copyable.h"
 #include "tools/standin_host/run_log.h"
 
+struct HDESK__;
 struct HWND__;
 
 namespace standin {
@@ -24,8 +25,8 @@ namespace standin {
 // this work needs a thread of its own.
 class watchdog : lxsdk::non_copyable_non_moveable {
 public:
-    // Called on the watchdog's thread once the limit is exceeded; it does not return
-    // (it ends the process).
+    // Made on the thread whose desktop it watches. The handler is called on the watchdog's thread
+    // once the limit is exceeded; it does not return (it ends the process).
     using timeout_handler = std::function<void()>;
 
     watchdog(run_log& log, std::chrono::milliseconds limit, timeout_handler on_timeout);
@@ -35,7 +36,7 @@ public:
     // button id (IDOK, IDYES ...); a menu with the position of the item to choose among
     // those that can be chosen, or none to dismiss it; a file dialog with a path, or none
     // to cancel it. A window with no answer queued gets the one that changes least
-    // (Cancel, or the only button; a dismissed menu; a cancelled dialog).
+    // (Cancel, else No, else OK; a dismissed menu; a cancelled dialog).
     void answer_box(int button);
     void answer_menu(std::optional<int> item);
     void answer_file_dialog(std::optional<std::wstring> path);
@@ -63,6 +64,7 @@ private:
     std::map<HWND__*, std::chrono::steady_clock::time_point> seen;
     std::map<HWND__*, bool> answered;
 
+    HDESK__* desktop;   // the creating thread's
     std::thread thread; // last: started once everything above exists
 };
 

@@ -134,8 +134,10 @@ TEST(PiplTest, RefusesWhatAHostWouldNotLoad) {
         {"no entry", [] { return plugin_list("AEgx", ""); }, "no 64-bit Windows entry point"},
         {"an entry without its zero",
          [] {
-             auto b = plugin_list("AEgx", "PluginMai");
-             b[b.size() - 21] = 'X'; // the terminating zero of the ten-byte entry field's text
+             // Eleven characters and their zero fill the field; the zero is the byte before
+             // the last property's twenty.
+             auto b = plugin_list("AEgx", "PluginMain1");
+             b[b.size() - 21] = 'X';
              return b;
          },
          "not zero-terminated"},

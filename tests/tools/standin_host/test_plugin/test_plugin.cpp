@@ -8,9 +8,18 @@
 //   hang            the first idle call shows a window "Stuck Window" and never returns
 //   menu=CAT/NAME   the first idle call finds the item NAME of the category CAT in the
 //                   host's effect menu and posts its command to the host's main window
+//   save_dialog     the first idle call shows the shell's save dialog and reports the
+//                   path chosen ("saved to PATH") or "save cancelled"
+//   popup_menu      the first idle call opens a popup menu of three items (ids 11, 12,
+//                   13) and reports "menu chose ID" (0: dismissed)
+//   chord           every idle call reports "chord at idle N, in front: yes|no" when
+//                   Space went down while left Ctrl was held
 // It reports through the host's script slot ("entry MAJOR MINOR", "box answered N").
 
 #include <windows.h>
+
+#include <shobjidl.h>
+#include <wrl/client.h>
 
 #include <cstdio>
 #include <string>
@@ -23,6 +32,7 @@ host::basic_suite const* basic = nullptr;
 host::plugin_id my_id = 0;
 std::string modes;
 int idle_calls = 0;
+bool space_was_down = false;
 
 bool has_mode(char const* mode) {
     std::string const list = "," + modes + ",";
@@ -91,6 +101,43 @@ void post_menu_command(std::string const& path) {
     PostMessageW(window, WM_COMMAND, GetMenuItemID(submenu, item), 0);
 }
 
+void save_dialog() {
+    bool const com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    {
+        Microsoft::WRL::ComPtr<IFileSaveDialog> dialog;
+        std::string said = "save cancelled";
+        if (SUCCEEDED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_PPV_ARGS(&dialog)))) {
+            dialog->SetTitle(L"Save Probe");
+            Microsoft::WRL::ComPtr<IShellItem> item;
+            wchar_t* path = nullptr;
+            if (SUCCEEDED(dialog->Show(main_window())) && SUCCEEDED(dialog->GetResult(&item)) &&
+                SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+                char buffer[1024] = {};
+                WideCharToMultiByte(CP_UTF8, 0, path, -1, buffer, sizeof(buffer), nullptr, nullptr);
+                said = std::string("saved to ") + buffer;
+                CoTaskMemFree(path);
+            }
+        }
+        report(said);
+    }
+    if (com)
+        CoUninitialize();
+}
+
+void popup_menu() {
+    HMENU const menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 11, L"First");
+    AppendMenuW(menu, MF_STRING, 12, L"Second");
+    AppendMenuW(menu, MF_STRING, 13, L"Third");
+    HWND const owner = main_window();
+    SetForegroundWindow(owner);
+    auto const chosen =
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, 0, owner, nullptr);
+    DestroyMenu(menu);
+    report("menu chose " + std::to_string(chosen));
+}
+
 void first_idle() {
     if (has_mode("leak"))
         acquire<host::item_suite_10>();
@@ -120,6 +167,10 @@ void first_idle() {
     auto const menu = modes.find("menu=");
     if (menu != std::string::npos)
         post_menu_command(modes.substr(menu + 5, modes.find(',', menu) - menu - 5));
+    if (has_mode("popup_menu"))
+        popup_menu();
+    if (has_mode("save_dialog"))
+        save_dialog();
     if (has_mode("hang")) {
         CreateWindowExW(0, L"STATIC", L"Stuck Window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
                         100, nullptr, nullptr, nullptr, nullptr);
@@ -131,6 +182,14 @@ void first_idle() {
 host::error_code idle_hook(void*, void*, std::int32_t*) {
     if (++idle_calls == 1)
         first_idle();
+    if (has_mode("chord")) {
+        bool const space_down = (GetAsyncKeyState(VK_SPACE) & 0x8000) != 0;
+        if (space_down && !space_was_down && (GetAsyncKeyState(VK_LCONTROL) & 0x8000) != 0) {
+            report("chord at idle " + std::to_string(idle_calls) +
+                   ", in front: " + (GetForegroundWindow() == main_window() ? "yes" : "no"));
+        }
+        space_was_down = space_down;
+    }
     if (auto const* layers = acquire<host::layer_suite_14>()) {
         host::layer_handle layer = nullptr;
         layers->get_active_layer(&layer);
