@@ -2,6 +2,7 @@
 //   standin_host --plugin FILE --scene FILE --log FILE [--script FILE] [--version 113.4]
 //                [--step-idle] [--shared-desktop] [--time-limit-ms N] [--idle-ms N]
 //                [--fail "Suite Name:version:slot=code"]... [--fault "Suite Name:version:slot"]...
+//                [--watch-folder FOLDER]...
 
 #include <cstdio>
 #include <exception>
@@ -55,6 +56,8 @@ int wmain(int argc, wchar_t** argv) {
                 options.idle_interval = std::chrono::milliseconds(std::stoi(utf8));
             else if (name == L"--fail")
                 options.switches.add_fail(utf8);
+            else if (name == L"--watch-folder")
+                options.watched_folders.push_back(value);
             else if (name == L"--fault")
                 options.switches.add_fault(utf8);
             else

@@ -92,29 +92,6 @@ int button_of(json const& action) {
     return found->second;
 }
 
-bool has_visible_window(std::wstring const& title) {
-    struct search {
-        std::wstring const* title;
-        bool found;
-    } state{&title, false};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<search*>(data);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            wchar_t buffer[512] = {};
-            InternalGetWindowText(window, buffer, static_cast<int>(std::size(buffer)));
-            if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
-                *s->title == buffer) {
-                s->found = true;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&state));
-    return state.found;
-}
-
 } // namespace
 
 script_runner::script_runner(json script, context where_in)
@@ -128,16 +105,51 @@ script_runner::script_runner(json script, context where_in)
     }
 }
 
+namespace {
+
+HWND find_visible_window(std::wstring const& title) {
+    struct search {
+        std::wstring const* title;
+        HWND found;
+    } state{&title, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<search*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            wchar_t buffer[512] = {};
+            InternalGetWindowText(window, buffer, static_cast<int>(std::size(buffer)));
+            if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+                *s->title == buffer) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&state));
+    return state.found;
+}
+
+HWND window_named(json const& action, script_runner::context const& where) {
+    auto const name = action.at("window").get<std::string>();
+    if (name == "main")
+        return where.main_window;
+    if (name == "other")
+        return where.other_window;
+    HWND const found = find_visible_window(lxsdk::utils::to_wstring(name));
+    if (found == nullptr)
+        malformed(action, "no visible window with that title");
+    return found;
+}
+
 POINT point_of(json const& action, script_runner::context const& where) {
     POINT point{action.at("x").get<LONG>(), action.at("y").get<LONG>()};
-    if (action.contains("window")) {
-        auto const name = action["window"].get<std::string>();
-        if (name != "main" && name != "other")
-            malformed(action, "window is \"main\" or \"other\"");
-        ClientToScreen(name == "main" ? where.main_window : where.other_window, &point);
-    }
+    if (action.contains("window"))
+        ClientToScreen(window_named(action, where), &point);
     return point;
 }
+
+} // namespace
 
 bool script_runner::start(json const& action, std::uint64_t idle_calls) {
     auto const what = action["do"].get<std::string>();
@@ -190,10 +202,7 @@ bool script_runner::start(json const& action, std::uint64_t idle_calls) {
         auto const layer = action.value("layer", json(nullptr));
         where.world.select_layer(layer.is_null() ? -1 : layer.get<int>());
     } else if (what == "foreground") {
-        auto const name = action.at("window").get<std::string>();
-        if (name != "main" && name != "other")
-            malformed(action, "window is \"main\" or \"other\"");
-        SetForegroundWindow(name == "main" ? where.main_window : where.other_window);
+        SetForegroundWindow(window_named(action, where));
     } else if (what == "sleep") {
         waiting = wait_kind::time;
         until = std::chrono::steady_clock::now() +
@@ -218,7 +227,7 @@ bool script_runner::still_waiting(std::uint64_t idle_calls) {
             return true;
         break;
     case wait_kind::window:
-        if (has_visible_window(window_title))
+        if (find_visible_window(window_title) != nullptr)
             break;
         if (now < until)
             return true;

@@ -24,7 +24,8 @@ namespace standin {
 //                          virtual-key number
 //   type                   "text": sent as characters
 //   move / click           "x", "y": on the screen, or in the client area of "window"
-//                          ("main" or "other"); click takes "button" ("left", "right")
+//                          ("main", "other" or the title of a visible window, such as
+//                          one of the plug-in's); click takes "button" ("left", "right")
 //   idle                   "count": waits until that many more idle calls happened; when
 //                          the host is single-stepped, these are the only idle calls
 //   wait_window            "title", "timeout_ms": until a visible window of this process
@@ -35,7 +36,7 @@ namespace standin {
 //   answer_file_dialog     "path": the file to choose; none or null cancels
 //   select_layer           "layer": position in the active composition or null, and
 //                          optionally "item": the name of the item to make active first
-//   foreground             "window": "main" or "other"
+//   foreground             "window", as for move
 //   sleep                  "ms"
 class script_runner {
 public:

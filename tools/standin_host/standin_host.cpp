@@ -12,6 +12,7 @@
 #include "lxsdk/base/text.h"
 #include "tools/standin_host/host_session.h"
 #include "tools/standin_host/host_window.h"
+#include "tools/standin_host/paint_watch.h"
 #include "tools/standin_host/plugin_module.h"
 #include "tools/standin_host/scene.h"
 #include "tools/standin_host/script_runner.h"
@@ -176,6 +177,7 @@ void standin_host::play() {
         log.add("commands", {{"id", command}, {"idle", idle_calls}, {"window", "other"}});
     });
     session.set_main_window(main_window.handle());
+    paint_watch const paints(log, idle_calls, {main_window.handle(), other_window.handle()});
     SetForegroundWindow(main_window.handle());
 
     watchdog dog(log, settings.time_limit, [this] {
@@ -268,6 +270,28 @@ void standin_host::play() {
     for (auto const& what : left)
         log.fail("unload: " + what);
     session.check_leaks();
+    log_files_written(began);
+}
+
+void standin_host::log_files_written(std::chrono::steady_clock::time_point began) const {
+    // The file clock and the steady clock differ; the run's start on the file clock is the
+    // file clock's now less the time the run took.
+    auto const since = std::filesystem::file_time_type::clock::now() -
+                       std::chrono::duration_cast<std::filesystem::file_time_type::duration>(
+                           std::chrono::steady_clock::now() - began) -
+                       std::chrono::seconds(2); // the coarsest file-time resolution
+    for (auto const& folder : settings.watched_folders) {
+        std::error_code error;
+        std::filesystem::recursive_directory_iterator it(std::filesystem::path(folder), error);
+        for (; !error && it != std::filesystem::recursive_directory_iterator();
+             it.increment(error)) {
+            std::error_code ignored;
+            if (!it->is_regular_file(ignored) || it->last_write_time(ignored) < since)
+                continue;
+            log.add("files_written", {{"path", lxsdk::utils::to_utf8_lenient(it->path().wstring())},
+                                      {"size", it->file_size(ignored)}});
+        }
+    }
 }
 
 } // namespace standin

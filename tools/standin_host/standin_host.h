@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/standin_host/run_log.h"
 #include "tools/standin_host/slot_switches.h"
@@ -26,6 +27,8 @@ public:
         std::chrono::milliseconds time_limit{60000};
         std::chrono::milliseconds idle_interval{20};
         slot_switches switches;
+        // Folders whose files written during the run are listed in the log.
+        std::vector<std::wstring> watched_folders;
     };
 
     static constexpr int passed = 0;
@@ -43,9 +46,10 @@ public:
 private:
     void play();
     void write_log() const;
+    void log_files_written(std::chrono::steady_clock::time_point began) const;
 
     options settings;
-    run_log log;
+    mutable run_log log;
 };
 
 } // namespace standin

@@ -221,6 +221,40 @@ TEST(StandinHostRun, KeysReachTheKeyStateAndTheOtherWindowTakesTheFront) {
     EXPECT_EQ(run.log["idle_calls"], 8) << "a single-stepped host idles only when the script asks";
 }
 
+TEST(StandinHostRun, CountsIdleCallsUntilAShownWindowPaints) {
+    run_options options;
+    options.modes = "show_window";
+    options.script = {{{"do", "idle"}, {"count", 8}}};
+    options.arguments = {L"--step-idle"};
+    auto const run = run_host(options);
+    EXPECT_EQ(run.exit_code, standin::standin_host::passed) << run.failures();
+    auto const paints = run.log.value("paints_after_show", json::array());
+    ASSERT_EQ(paints.size(), 2u) << paints.dump();
+    // Shown in idle call 2, and again in idle call 6 after a hide: each paints before the
+    // next idle call.
+    EXPECT_EQ(paints[0]["title"], "Probe Popup");
+    EXPECT_EQ(paints[0]["idle"], 2);
+    EXPECT_EQ(paints[1]["idle"], 6);
+}
+
+TEST(StandinHostRun, ListsTheFilesThePluginWroteInWatchedFolders) {
+    temp_folder const data;
+    lxsdk::filesystem::testing::write_file(data / "old.txt", "before the run");
+    // Older than the run by more than the file times' resolution.
+    ASSERT_TRUE(
+        lxsdk::filesystem::testing::set_last_write_time(data / "old.txt", 1'000'000'000, 0));
+    run_options options;
+    options.modes = "write_file=" + lxsdk::utils::to_utf8((data / "sub").native()) + "\\new.bin";
+    CreateDirectoryW((data / "sub").native().c_str(), nullptr);
+    options.arguments = {L"--watch-folder", data.path().native()};
+    auto const run = run_host(options);
+    EXPECT_EQ(run.exit_code, standin::standin_host::passed) << run.failures();
+    auto const files = run.log.value("files_written", json::array());
+    ASSERT_EQ(files.size(), 1u) << files.dump();
+    EXPECT_TRUE(contains(files[0]["path"], "new.bin")) << files.dump();
+    EXPECT_EQ(files[0]["size"], 5);
+}
+
 TEST(StandinHostWatchdog, AnswersEveryModalWindowAsTheScriptSays) {
     struct row {
         char const* modes;

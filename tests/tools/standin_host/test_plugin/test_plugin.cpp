@@ -12,6 +12,9 @@
 //                   path chosen ("saved to PATH") or "save cancelled"
 //   popup_menu      the first idle call opens a popup menu of three items (ids 11, 12,
 //                   13) and reports "menu chose ID" (0: dismissed)
+//   show_window     idle call 2 shows a window "Probe Popup", idle call 4 hides it and
+//                   idle call 6 shows it again
+//   write_file=PATH the first idle call writes a small file at PATH (last in the list)
 //   chord           every idle call reports "chord at idle N, in front: yes|no" when
 //                   Space went down while left Ctrl was held
 // It reports through the host's script slot ("entry MAJOR MINOR", "box answered N").
@@ -33,6 +36,7 @@ host::plugin_id my_id = 0;
 std::string modes;
 int idle_calls = 0;
 bool space_was_down = false;
+HWND probe_popup = nullptr;
 
 bool has_mode(char const* mode) {
     std::string const list = "," + modes + ",";
@@ -167,6 +171,14 @@ void first_idle() {
     auto const menu = modes.find("menu=");
     if (menu != std::string::npos)
         post_menu_command(modes.substr(menu + 5, modes.find(',', menu) - menu - 5));
+    auto const file = modes.find("write_file=");
+    if (file != std::string::npos) {
+        HANDLE const handle = CreateFileW(wide(modes.substr(file + 11)).c_str(), GENERIC_WRITE, 0,
+                                          nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(handle, "probe", 5, &written, nullptr);
+        CloseHandle(handle);
+    }
     if (has_mode("popup_menu"))
         popup_menu();
     if (has_mode("save_dialog"))
@@ -182,6 +194,15 @@ void first_idle() {
 host::error_code idle_hook(void*, void*, std::int32_t*) {
     if (++idle_calls == 1)
         first_idle();
+    if (has_mode("show_window")) {
+        if (idle_calls == 2)
+            probe_popup = CreateWindowExW(0, L"STATIC", L"Probe Popup", WS_POPUP | WS_VISIBLE, 10,
+                                          10, 100, 50, nullptr, nullptr, nullptr, nullptr);
+        if (idle_calls == 4)
+            ShowWindow(probe_popup, SW_HIDE);
+        if (idle_calls == 6)
+            ShowWindow(probe_popup, SW_SHOWNA);
+    }
     if (has_mode("chord")) {
         bool const space_down = (GetAsyncKeyState(VK_SPACE) & 0x8000) != 0;
         if (space_down && !space_was_down && (GetAsyncKeyState(VK_LCONTROL) & 0x8000) != 0) {
@@ -202,6 +223,9 @@ host::error_code idle_hook(void*, void*, std::int32_t*) {
 }
 
 host::error_code death_hook(void*, void*) {
+    if (probe_popup != nullptr)
+        DestroyWindow(probe_popup);
+    probe_popup = nullptr;
     return host::no_error;
 }
 
