@@ -13,6 +13,26 @@ namespace standin {
 // What the host shows the plug-in: the open project, its items and compositions, what is
 // selected and the installed effects, read from a JSON file. Records live in deques so
 // that the addresses handed to the plug-in as handles stay put while the scene lives.
+//
+// The file is one object; every member may be left out:
+//   "project":   {"name": "Shot.aep", "bits_per_channel": 8 | 16 | 32} or null (no project);
+//                "bit_depth_code" instead gives the depth code as is, also one the host never
+//                gives
+//   "items":     [{"name", "type": "comp" | "footage" | "folder" | a number, "time": [value,
+//                scale], "pixel_aspect": [numerator, denominator], "width", "height",
+//                "downsample": [x, y], "layers": [{"name" (may be ""), "source": an item's
+//                name, "object_type": 0-4, "time": [value, scale]}]}]; only compositions hold
+//                layers
+//   "active_item": an item's name or index; "active_layer": a position in its composition
+//   "effects":   [{"name", "category" ("" and "_Obsolete" are kept out of the menu), "key"
+//                (default: the position, from 1), "menu_text" (default: the name with every
+//                '&' doubled), "in_menu": false to keep it out of the menu}], in the host's
+//                enumeration order; "generated_effects": {"count", "categories"} appends
+//                numbered ones for size
+//   "scripts":   [{"script", "result", "error", "code"}]: how the host's script slot answers
+//                a script with exactly that text; "app.project.bitsPerChannel" is answered
+//                from the project when no entry names it
+//   "menu":      "effects" (the default: five menus and more), "four" or "none"
 class scene {
 public:
     struct layer {

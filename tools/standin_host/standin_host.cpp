@@ -224,7 +224,9 @@ void standin_host::play() {
         call("an idle call",
              [&] { session.idle_hook()(global_refcon, session.idle_refcon(), &max_sleep); });
     };
-    if (runner.done()) // a run without actions still shows the plug-in one idle call
+    // A run without actions still gives the plug-in one idle call, unless it is
+    // single-stepped: then the death hook can come before any idle call.
+    if (runner.done() && !settings.step_idle)
         idle_once();
     auto next_idle = std::chrono::steady_clock::now();
     while (true) {

@@ -19,7 +19,7 @@ public:
     struct options {
         std::wstring plugin;
         std::wstring scene;
-        std::wstring script; // may be empty; without actions the plug-in gets one idle call
+        std::wstring script; // may be empty; without actions one idle call, none single-stepped
         std::wstring log;
         std::string version = "114"; // "major" or "major.minor"
         bool step_idle = false;      // idle only when the script asks

@@ -235,6 +235,13 @@ TEST(StandinHostRun, CountsIdleCallsUntilAShownWindowPaints) {
     EXPECT_EQ(paints[0]["title"], "Probe Popup");
     EXPECT_EQ(paints[0]["idle"], 2);
     EXPECT_EQ(paints[1]["idle"], 6);
+
+    // Single-stepped without actions, the death hook comes before any idle call.
+    run_options no_idle;
+    no_idle.arguments = {L"--step-idle"};
+    auto const dead_at_once = run_host(no_idle);
+    EXPECT_EQ(dead_at_once.exit_code, standin::standin_host::passed) << dead_at_once.failures();
+    EXPECT_EQ(dead_at_once.log["idle_calls"], 0);
 }
 
 TEST(StandinHostRun, ListsTheFilesThePluginWroteInWatchedFolders) {
