@@ -207,6 +207,88 @@ std::string bits_of(std::int32_t code) {
     }
 }
 
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void append_utf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The text of a double-quoted string literal of the host's script language, as its engine
+// reads it; none when the literal would not parse (a bare quote, a line break, an escape
+// cut short). A character escape the language does not name stands for the character.
+std::optional<std::string> decode_literal(std::string const& literal) {
+    std::string out;
+    for (std::size_t i = 0; i < literal.size(); ++i) {
+        char const c = literal[i];
+        if (c == '"' || c == '\n' || c == '\r')
+            return std::nullopt;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i == literal.size())
+            return std::nullopt;
+        char const e = literal[i];
+        std::size_t const digits = e == 'x' ? 2 : e == 'u' ? 4 : 0;
+        if (digits != 0) {
+            unsigned code = 0;
+            for (std::size_t d = 1; d <= digits; ++d) {
+                int const value = i + d < literal.size() ? hex_digit(literal[i + d]) : -1;
+                if (value < 0)
+                    return std::nullopt;
+                code = code * 16 + static_cast<unsigned>(value);
+            }
+            i += digits;
+            append_utf8(out, code);
+            continue;
+        }
+        switch (e) {
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'v':
+            out += '\v';
+            break;
+        case '0':
+            out += '\0';
+            break;
+        default:
+            out += e;
+            break;
+        }
+    }
+    return out;
+}
+
 host::error_code execute_script(host::plugin_id plugin, char const* script, std::int32_t encoding,
                                 host::memory_handle* result, host::memory_handle* error) {
     if (auto const code = failing(utility_10, 27))
@@ -237,10 +319,16 @@ host::error_code execute_script(host::plugin_id plugin, char const* script, std:
     std::size_t const end = sizeof(preset_script_end) - 1;
     if (!answered && text.size() >= start + end &&
         text.compare(0, start, preset_script_start) == 0 &&
-        text.compare(text.size() - end, end, preset_script_end) == 0)
+        text.compare(text.size() - end, end, preset_script_end) == 0) {
+        auto const literal = text.substr(start, text.size() - start - end);
+        auto const path = decode_literal(literal);
         s().record_apply("preset script",
-                         {{"preset", text.substr(start, text.size() - start - end)}},
+                         {{"preset", path ? nlohmann::json(*path) : nlohmann::json(nullptr)},
+                          {"literal", literal}},
                          s().world.active_layer);
+        if (!path)
+            s().log.fail("a preset script whose path is no string literal: " + literal);
+    }
     if (code != host::no_error)
         return code;
     if (result != nullptr)

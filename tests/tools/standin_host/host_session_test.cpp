@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "tools/standin_host/host_session.h"
 
 namespace {
+
+using nlohmann::json;
 
 // Two compositions, a footage item, a layer named after its source only, a layer of a kind
 // the plug-in does not work on, and an effect table with the awkward entries of a real one.
@@ -301,6 +304,37 @@ TEST_F(HostSessionTest, ScriptsAreLoggedAndAnsweredThroughMemoryHandles) {
     EXPECT_EQ(applied["preset"], "D:/Presets/Glow.ffx");
     EXPECT_EQ(applied["layer"], "Layer 1");
     EXPECT_FALSE(log.failed()) << failures();
+}
+
+TEST_F(HostSessionTest, PresetPathsAreReadAsTheScriptEngineReadsTheLiteral) {
+    struct row {
+        std::string literal;
+        json preset; // null: the literal does not parse
+    };
+    row const rows[] = {
+        {R"(D:\\Presets\\My \"Glow\".ffx)", R"(D:\Presets\My "Glow".ffx)"},
+        {R"(C:/a\tb\u00e9\x41\q.ffx)", "C:/a\tb\xC3\xA9"
+                                       "Aq.ffx"},
+        {R"(D:\Presets\new.ffx)",
+         "D:Presets\new.ffx"}, // unescaped: \P reads as P, \n as a line break
+        {R"(C:/My "Glow".ffx)", nullptr},
+        {R"(C:/cut\u00e)", nullptr},
+        {"C:/line\nbreak.ffx", nullptr},
+    };
+    auto const* utility = acquire<host::utility_suite_10>();
+    for (auto const& r : rows) {
+        auto const script = "app.project.activeItem.applyPreset(new File(\"" + r.literal + "\"));";
+        utility->execute_script(standin::host_session::id, script.c_str(), 0, nullptr, nullptr);
+    }
+    release<host::utility_suite_10>();
+    auto const applied = log.snapshot()["effects_applied"];
+    ASSERT_EQ(applied.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(applied[i]["preset"], rows[i].preset) << rows[i].literal;
+        EXPECT_EQ(applied[i]["literal"], rows[i].literal);
+    }
+    EXPECT_EQ(log.snapshot()["failures"].size(), 3u)
+        << "each literal that does not parse fails the run";
 }
 
 TEST_F(HostSessionTest, TheEffectSuiteAppliesToTheLayerItIsGiven) {
