@@ -361,6 +361,68 @@ TEST_F(HostSessionTest, TheEffectSuiteAppliesToTheLayerItIsGiven) {
     EXPECT_NE(failures().find("no installed effect"), std::string::npos) << failures();
 }
 
+TEST_F(HostSessionTest, RendersFramesOfTheRequestedWorldType) {
+    world.items[1].width = 720;
+    world.items[1].height = 480;
+    world.items[1].downsample_x = 2;
+    world.items[1].downsample_y = 2;
+    auto const* render_options = acquire<host::render_options_suite_3>();
+    auto const* render = acquire<host::render_suite_3>();
+    auto const* worlds = acquire<host::world_suite_2>();
+    host::item_handle item = nullptr;
+    acquire<host::item_suite_10>()->get_active_item(&item);
+    release<host::item_suite_10>();
+    struct row {
+        std::int32_t world_type;
+        bool full_resolution;
+        std::int32_t width;
+        std::uint64_t row_bytes;
+        std::uint32_t first_colour; // the red channel of the first pixel, as its bytes read
+    };
+    row const rows[] = {
+        {host::world_type_8, false, 360, 360 * 4, 127},
+        {host::world_type_16, true, 720, 720 * 8, 16384},
+        {host::world_type_32, true, 720, 720 * 16, 0x3F000000}, // 0.5f
+    };
+    for (auto const& r : rows) {
+        host::render_options_handle options = nullptr;
+        ASSERT_EQ(render_options->new_from_item(standin::host_session::id, item, &options),
+                  host::no_error);
+        render_options->set_time(options, {1, 24});
+        render_options->set_world_type(options, r.world_type);
+        if (r.full_resolution)
+            render_options->set_downsample_factor(options, 1, 1);
+        host::frame_receipt_handle receipt = nullptr;
+        ASSERT_EQ(render->render_and_checkout_frame(options, nullptr, nullptr, &receipt),
+                  host::no_error);
+        host::world_handle frame_world = nullptr;
+        render->get_receipt_world(receipt, &frame_world);
+        void* base = nullptr;
+        std::uint64_t row_bytes = 0;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        worlds->get_world_info(frame_world, &base, &row_bytes, &width, &height);
+        EXPECT_EQ(width, r.width) << r.world_type;
+        EXPECT_EQ(height, r.width * 2 / 3) << r.world_type;
+        EXPECT_EQ(row_bytes, r.row_bytes) << r.world_type;
+        std::size_t const channel = r.row_bytes / static_cast<std::uint64_t>(width) / 4;
+        std::uint32_t red = 0;
+        std::memcpy(&red, static_cast<std::uint8_t const*>(base) + channel, channel);
+        EXPECT_EQ(red, r.first_colour) << r.world_type;
+        EXPECT_EQ(render->checkin_frame(receipt), host::no_error);
+    }
+    EXPECT_NE(render->checkin_frame(nullptr), host::no_error) << "only frames checked out go back";
+    release<host::render_options_suite_3>();
+    release<host::render_suite_3>();
+    release<host::world_suite_2>();
+    auto const renders = log.snapshot()["renders"];
+    ASSERT_EQ(renders.size(), 3u);
+    EXPECT_EQ(renders[0]["time"], json::array({1, 24}));
+    EXPECT_EQ(renders[1]["downsample"], json::array({1, 1}));
+    session.check_leaks();
+    EXPECT_EQ(log.snapshot()["failures"].size(), 1u) << failures();
+}
+
 TEST_F(HostSessionTest, EverySlotTheHostDoesNotAnswerIsATrap) {
     auto const* layers = acquire<host::layer_suite_14>();
     using raw_slot = host::error_code (*)();
