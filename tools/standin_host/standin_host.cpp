@@ -268,6 +268,7 @@ void standin_host::play() {
     phase("death hook called");
     auto const left = module.unload();
     phase("unloaded");
+    session.check_balance("the unload"); // static destructors may call the host too
     log.set("unload", {{"clean", left.empty()}, {"left", left}});
     for (auto const& what : left)
         log.fail("unload: " + what);

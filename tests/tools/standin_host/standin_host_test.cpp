@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -219,6 +220,30 @@ TEST(StandinHostRun, KeysReachTheKeyStateAndTheOtherWindowTakesTheFront) {
               (std::vector<std::string>{"entry 114 0", "chord at idle 1, in front: yes",
                                         "chord at idle 5, in front: no"}));
     EXPECT_EQ(run.log["idle_calls"], 8) << "a single-stepped host idles only when the script asks";
+}
+
+TEST(StandinHostRun, MovesTheCursorOnTheScreenOrInAWindow) {
+    run_options options;
+    options.modes = "cursor";
+    options.script = {{{"do", "move"}, {"x", 300}, {"y", 200}},
+                      {{"do", "idle"}, {"count", 1}},
+                      {{"do", "move"}, {"window", "Other Window"}, {"x", 0}, {"y", 0}},
+                      {{"do", "idle"}, {"count", 1}},
+                      {{"do", "move"}, {"window", "Other Window"}, {"x", 10}, {"y", 20}},
+                      {{"do", "idle"}, {"count", 1}}};
+    options.arguments = {L"--step-idle"};
+    auto const run = run_host(options);
+    EXPECT_EQ(run.exit_code, standin::standin_host::passed) << run.failures();
+    auto const said = run.scripts();
+    ASSERT_EQ(said.size(), 4u);
+    EXPECT_EQ(said[1], "cursor at 300,200");
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(said[2].c_str(), "cursor at %d,%d", &x0, &y0), 2) << said[2];
+    ASSERT_EQ(std::sscanf(said[3].c_str(), "cursor at %d,%d", &x1, &y1), 2) << said[3];
+    // The client area starts inside the window's frame, which starts at (980, 40).
+    EXPECT_TRUE(x0 > 980 && x0 < 1000 && y0 > 40 && y0 < 80) << said[2];
+    EXPECT_EQ(x1 - x0, 10);
+    EXPECT_EQ(y1 - y0, 20);
 }
 
 TEST(StandinHostRun, CountsIdleCallsUntilAShownWindowPaints) {

@@ -15,6 +15,7 @@
 //   show_window     idle call 2 shows a window "Probe Popup", idle call 4 hides it and
 //                   idle call 6 shows it again
 //   write_file=PATH the first idle call writes a small file at PATH (last in the list)
+//   cursor          every idle call reports "cursor at X,Y" when the cursor moved
 //   chord           every idle call reports "chord at idle N, in front: yes|no" when
 //                   Space went down while left Ctrl was held
 // It reports through the host's script slot ("entry MAJOR MINOR", "box answered N").
@@ -37,6 +38,7 @@ std::string modes;
 int idle_calls = 0;
 bool space_was_down = false;
 HWND probe_popup = nullptr;
+POINT last_cursor{-1, -1};
 
 bool has_mode(char const* mode) {
     std::string const list = "," + modes + ",";
@@ -202,6 +204,12 @@ host::error_code idle_hook(void*, void*, std::int32_t*) {
             ShowWindow(probe_popup, SW_HIDE);
         if (idle_calls == 6)
             ShowWindow(probe_popup, SW_SHOWNA);
+    }
+    POINT cursor{};
+    if (has_mode("cursor") && GetCursorPos(&cursor) &&
+        (cursor.x != last_cursor.x || cursor.y != last_cursor.y)) {
+        last_cursor = cursor;
+        report("cursor at " + std::to_string(cursor.x) + "," + std::to_string(cursor.y));
     }
     if (has_mode("chord")) {
         bool const space_down = (GetAsyncKeyState(VK_SPACE) & 0x8000) != 0;
