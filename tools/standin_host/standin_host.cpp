@@ -83,7 +83,10 @@ public:
         if (desktop == nullptr || !SetThreadDesktop(desktop))
             throw std::runtime_error("cannot enter a desktop of the run's own");
     }
-    ~own_desktop() { RegDeleteKeyValueW(HKEY_CURRENT_USER, desktops_key, name.c_str()); }
+    ~own_desktop() { forget_size(); }
+    // Once the desktop's first window exists the desktop is made and its size read, so
+    // the value can go: a run that is ended from outside leaves nothing in the registry.
+    void forget_size() const { RegDeleteKeyValueW(HKEY_CURRENT_USER, desktops_key, name.c_str()); }
     own_desktop(own_desktop const&) = delete;
     own_desktop& operator=(own_desktop const&) = delete;
 
@@ -91,6 +94,25 @@ private:
     static constexpr wchar_t desktops_key[] = L"Software\\Wine\\Explorer\\Desktops";
     std::wstring name;
 };
+
+void pump_messages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// The window system's own answers to new windows (a new desktop's pointer position among
+// them) arrive a moment later; a cursor the script sets before they land would be taken
+// back.
+void settle() {
+    auto const until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+    while (std::chrono::steady_clock::now() < until) {
+        pump_messages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
 
 std::string hex_of(std::vector<std::uint8_t> const& bytes) {
     static char const digits[] = "0123456789abcdef";
@@ -176,7 +198,10 @@ void standin_host::play() {
     host_window const other_window(L"Other Window", 980, 40, 280, 200, {}, [&](unsigned command) {
         log.add("commands", {{"id", command}, {"idle", idle_calls}, {"window", "other"}});
     });
+    if (desktop)
+        desktop->forget_size();
     session.set_main_window(main_window.handle());
+    settle();
     paint_watch const paints(log, idle_calls, {main_window.handle(), other_window.handle()});
     SetForegroundWindow(main_window.handle());
 
@@ -230,11 +255,7 @@ void standin_host::play() {
         idle_once();
     auto next_idle = std::chrono::steady_clock::now();
     while (true) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        pump_messages();
         runner.advance(idle_calls);
         if (runner.done())
             break;
