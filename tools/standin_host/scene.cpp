@@ -93,9 +93,9 @@ void read_effects(json const& list, scene& out, std::set<host::installed_effect_
 }
 
 // Large tables for timing runs: names and categories numbered, spread evenly.
-void generate_effects(json const& spec, scene& out, std::set<host::installed_effect_key>& keys) {
-    auto const count = spec.at("count").get<int>();
-    auto const categories = std::max(1, spec.value("categories", 50));
+void generate_effects(json const& request, scene& out, std::set<host::installed_effect_key>& keys) {
+    auto const count = request.at("count").get<int>();
+    auto const categories = std::max(1, request.value("categories", 50));
     for (int i = 0; i < count; ++i) {
         json entry = {{"name", "Generated Effect " + std::to_string(i + 1)},
                       {"category", "Generated " + std::to_string(i % categories + 1)}};

@@ -22,8 +22,8 @@ public:
 
     // "Suite Name:version:slot=code" makes the slot fail; "Suite Name:version:slot" makes
     // it fault. A malformed switch throws std::invalid_argument.
-    void add_fail(std::string const& spec);
-    void add_fault(std::string const& spec);
+    void add_fail(std::string const& whole);
+    void add_fault(std::string const& whole);
 
     action find(std::string const& suite, std::int32_t version, int slot) const;
     bool empty() const { return switches.empty(); }
