@@ -50,6 +50,19 @@ WORD key_of(json const& action) {
     malformed(action, "unknown key \"" + name + "\"");
 }
 
+// Wine takes the cursor back from the X pointer once a SetCursorPos is 100 ms old, and the X
+// pointer follows SetCursorPos only once the run's desktop is on the X server, which under
+// load can be after the first move: set the position until it stays.
+void place_cursor(POINT point) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        SetCursorPos(point.x, point.y);
+        Sleep(150);
+        POINT now{};
+        if (GetCursorPos(&now) && now.x == point.x && now.y == point.y)
+            return;
+    }
+}
+
 // The right-hand keys and the arrows are extended keys: without the flag the system takes
 // them for the left-hand ones and the keypad's.
 void send_key(WORD key, bool down) {
@@ -163,7 +176,7 @@ bool script_runner::start(json const& action, std::uint64_t idle_calls) {
         send_text(lxsdk::utils::to_wstring(action.at("text").get<std::string>()));
     } else if (what == "move" || what == "click") {
         auto const point = point_of(action, where);
-        SetCursorPos(point.x, point.y);
+        place_cursor(point);
         if (what == "click") {
             bool const right = action.value("button", std::string("left")) == "right";
             INPUT inputs[2] = {};
