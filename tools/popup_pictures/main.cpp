@@ -1,6 +1,7 @@
 // popup_pictures OUTPUT_FOLDER
 // Paints each of the plug-in's popup windows that has a picture, offscreen, into a PNG file of
-// its own in OUTPUT_FOLDER (which must exist), as docs/pictures shows them.
+// its own in OUTPUT_FOLDER (which must exist), as docs/pictures shows them. The same build
+// writes the same bytes on every run.
 
 #include <windows.h>
 
@@ -8,11 +9,16 @@
 #include <exception>
 #include <string>
 
+#include "lxsdk/utils/shell.h"
 #include "plugin/color_scheme.h"
 #include "plugin/effects_message_popup.h"
+#include "tools/popup_pictures/popup_stage.h"
 #include "tools/window_snapshot/window_snapshot.h"
 
 namespace {
+
+constexpr int dark = 0;
+constexpr int light = 1;
 
 // Builds one window and paints it into `path`.
 using painter = void (*)(std::wstring const& path);
@@ -22,15 +28,66 @@ struct picture {
     painter paint;
 };
 
+// Results of a query that finds effects and presets: the first row selected, as every
+// search leaves it.
+void results_dark(std::wstring const& path) {
+    popup_stage stage(dark, false);
+    stage.show(true);
+    stage.type("bl");
+    tools::save_window_snapshot(stage.popup(), path);
+}
+
+// The same results with the pointer on the last row, a preset.
+void results_light(std::wstring const& path) {
+    popup_stage stage(light, false);
+    stage.show(true);
+    stage.type("bl");
+    stage.hover(stage.popup().rows.size() - 1);
+    tools::save_window_snapshot(stage.popup(), path);
+}
+
+// Nine shortcut slots set and nothing typed yet.
+template <int scheme>
+void shortcuts(std::wstring const& path) {
+    popup_stage stage(scheme, true);
+    stage.show(true);
+    tools::save_window_snapshot(stage.popup(), path);
+}
+
+// Without a layer the popup is a strip, also when shortcut slots are set.
+template <int scheme>
+void no_layer(std::wstring const& path) {
+    popup_stage stage(scheme, true);
+    stage.show(false);
+    tools::save_window_snapshot(stage.popup(), path);
+}
+
+// A query that matches nothing.
+template <int scheme>
+void no_matches(std::wstring const& path) {
+    popup_stage stage(scheme, false);
+    stage.show(true);
+    stage.type("bloom");
+    tools::save_window_snapshot(stage.popup(), path);
+}
+
 void message_popup(std::wstring const& path) {
-    ColorScheme dark;
-    dark.fill(0);
-    EffectsMessagePopup popup(nullptr, {100, 100}, &dark, "Reset Settings",
+    ColorScheme scheme;
+    scheme.fill(dark);
+    EffectsMessagePopup popup(nullptr, {100, 100}, &scheme, "Reset Settings",
                               "Are you sure you want to reset all settings?");
     tools::save_window_snapshot(popup, path);
 }
 
 constexpr picture pictures[] = {
+    {L"popup_results_dark.png", results_dark},
+    {L"popup_results_light.png", results_light},
+    {L"popup_shortcuts_dark.png", shortcuts<dark>},
+    {L"popup_shortcuts_light.png", shortcuts<light>},
+    {L"popup_no_layer_dark.png", no_layer<dark>},
+    {L"popup_no_layer_light.png", no_layer<light>},
+    {L"popup_no_matches_dark.png", no_matches<dark>},
+    {L"popup_no_matches_light.png", no_matches<light>},
     {L"message_popup.png", message_popup},
 };
 
@@ -41,6 +98,8 @@ int wmain(int argc, wchar_t** argv) {
         std::fputs("usage: popup_pictures OUTPUT_FOLDER\n", stderr);
         return 2;
     }
+    // The logo and the news badge open a web page; no picture may start a browser.
+    lxsdk::utils::set_shell_runner([](lxsdk::utils::shell_request const&) { return false; });
     std::wstring const folder = argv[1];
     int failures = 0;
     for (picture const& p : pictures) {
