@@ -7,6 +7,9 @@ namespace lxsdk::ui {
 namespace {
 // Every object's table starts small: most objects register a handful of event types.
 constexpr std::size_t initial_table_buckets = 8;
+// Nor do they register many handlers as owners: room for these at once saves the vector's
+// first regrowths, per widget.
+constexpr std::size_t initial_owned_ids = 8;
 } // namespace
 
 std::uint32_t event_manager::currentId = 0;
@@ -25,7 +28,10 @@ std::uint32_t event_manager::add_event(event_object* object, void const* owner, 
     std::uint32_t const id = currentId++;
     list.push_back({id, false, std::move(handler)});
     id_map[id] = {object, type, &list.back()};
-    owner_map[owner].push_back(id);
+    auto [owned, first] = owner_map.try_emplace(owner);
+    if (first)
+        owned->second.reserve(initial_owned_ids);
+    owned->second.push_back(id);
     return id;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/event_value.h"
@@ -100,9 +101,11 @@ void widget::remove_child(widget* child) {
     if (window)
         ++window->tree_changes;
     ordered_axis = -1;
-    if (auto const found = std::find(children.begin(), children.end(), child);
-        found != children.end())
-        children.erase(found);
+    // Looked for from the back: lists are emptied from their end, which makes each removal
+    // take constant time.
+    if (auto const found = std::find(children.rbegin(), children.rend(), child);
+        found != children.rend())
+        children.erase(std::next(found).base());
     child->parent = nullptr;
     child->parent_enabled = true;
     for (widget* grandchild : child->children)
@@ -163,23 +166,30 @@ void widget::set_rect(math::ivec4 const& area) {
                                    old.h};
 
     // Handlers may create or destroy children, so each step walks a copy and skips the
-    // children that have left in the meantime.
+    // children that have left in the meantime. Only a change to the window's tree can have
+    // taken one away: until then none is looked for, which keeps a long list linear.
+    auto const tree_state = [this] { return window ? window->tree_changes : 0; };
+    auto const still_child = [this, &tree_state](widget const* child, std::uint64_t before) {
+        return (window && tree_state() == before) || has_child(child);
+    };
     if (old.w != rect.w || old.h != rect.h) {
         std::uint64_t const old_size = pack_xy(old.w, old.h);
         fire(this, event_type::resize, old_size);
+        std::uint64_t const before = tree_state();
         for (widget* child : std::vector<widget*>(children)) {
-            if (!has_child(child))
+            if (!still_child(child, before))
                 continue;
             fire(child, event_type::parent_resize, old_size);
-            if (has_child(child))
+            if (still_child(child, before))
                 child->update_anchor({rect.w, rect.h});
         }
     }
     if (old.x != rect.x || old.y != rect.y) {
         std::uint64_t const old_position = pack_xy(old.x, old.y);
         fire(this, event_type::move, old_position);
+        std::uint64_t const before = tree_state();
         for (widget* child : std::vector<widget*>(children)) {
-            if (has_child(child))
+            if (still_child(child, before))
                 fire(child, event_type::parent_move, old_position);
         }
     }

@@ -1,6 +1,7 @@
 #include "lxsdk/ui/window.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -111,7 +112,10 @@ void window::add_widget(widget* w) {
 void window::remove_widget(widget* w) {
     ++tree_changes;
     remove_tooltip(w);
-    std::erase(widgets, w);
+    // A widget joins once, when it is created; looked for from the back, since lists of
+    // rows are emptied from their end.
+    if (auto const found = std::find(widgets.rbegin(), widgets.rend(), w); found != widgets.rend())
+        widgets.erase(std::next(found).base());
     if (hovered == w)
         hovered = nullptr;
     if (focused == w)

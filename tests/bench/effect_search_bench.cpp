@@ -10,18 +10,13 @@
 
 #include "plugin/effect_info.h"
 #include "plugin/effect_search.h"
+#include "tests/bench/effect_installation.h"
 
 namespace {
 
 constexpr int effect_count = 3'000;
 constexpr int preset_count = 10'000;
 constexpr int favourite_count = 50;
-
-char const* const words[] = {"blur",  "glow",   "noise", "color",  "curves", "light", "shadow",
-                             "fast",  "radial", "lens",  "camera", "grain",  "shift", "wave",
-                             "tint",  "levels", "sharp", "fade",   "turb",   "echo",  "edge",
-                             "bevel", "stroke", "mask",  "matte",  "key",    "film",  "vignette"};
-constexpr std::uint32_t word_count = sizeof(words) / sizeof(words[0]);
 
 struct Installation {
     std::vector<EffectInfo> effects;
@@ -31,41 +26,15 @@ struct Installation {
     std::vector<std::vector<std::string>> queries;
 };
 
-// Two or three words per name, capitalised the way hosts list them, the same every run.
-std::string make_name(std::uint32_t& seed) {
-    std::string name;
-    std::uint32_t const parts = 2 + seed % 2;
-    for (std::uint32_t i = 0; i < parts; ++i) {
-        seed = seed * 1'664'525u + 1'013'904'223u;
-        std::string word = words[(seed >> 8) % word_count];
-        word[0] = static_cast<char>(word[0] - 'a' + 'A');
-        name += (i ? " " : "") + word;
-    }
-    return name;
-}
-
 Installation const& installation() {
     static Installation const made = [] {
         Installation result;
-        std::uint32_t seed = 12'345;
-        for (int i = 0; i < effect_count + preset_count; ++i) {
-            bool const preset = i >= effect_count;
-            std::string name = make_name(seed);
-            std::string lower = lower_case_ascii(name);
-            result.effects.push_back({preset ? ~(i - effect_count) : i, std::move(name),
-                                      std::move(lower), preset ? "Animation Preset" : "Stylize",
-                                      preset});
-        }
-        for (int i = 0; i < favourite_count; ++i) {
-            EffectInfo const& effect = result.effects[static_cast<std::size_t>(i) * 257];
-            // Every other favourite has an alias.
-            std::string key =
-                i % 2 ? words[static_cast<std::uint32_t>(i) % word_count] : effect.lower_name;
-            result.favourites.push_back({std::move(key), &effect, nullptr});
-        }
+        result.effects = bench_installation::make_effects(effect_count, preset_count);
+        result.favourites =
+            bench_installation::make_favourites(result.effects, favourite_count, 257);
         result.queries.resize(5);
         for (std::size_t length = 1; length <= 4; ++length)
-            for (char const* word : words)
+            for (char const* word : bench_installation::words)
                 result.queries[length].emplace_back(word, length);
         return result;
     }();

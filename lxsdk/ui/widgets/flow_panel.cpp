@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -119,9 +120,17 @@ void FlowPanel::child_added(event_info const& info) {
 
 void FlowPanel::child_removed(event_info const& info) {
     widget* const child = widget_of(info);
-    std::erase_if(items,
-                  [child](item const& i) { return i.kind == widget_item && i.child == child; });
-    has_expanding = std::any_of(items.begin(), items.end(), [](item const& i) { return i.expand; });
+    // From the back, as lists are emptied, so that clearing a long list is linear.
+    auto const found = std::find_if(items.rbegin(), items.rend(), [child](item const& i) {
+        return i.kind == widget_item && i.child == child;
+    });
+    if (found == items.rend())
+        return;
+    bool const expanded = found->expand;
+    items.erase(std::next(found).base());
+    if (expanded)
+        has_expanding =
+            std::any_of(items.begin(), items.end(), [](item const& i) { return i.expand; });
 }
 
 void FlowPanel::resize(event_info const& info) {
@@ -165,11 +174,16 @@ void FlowPanel::update_layout() {
     // Placing a child fires its handlers, which may add or remove children of this panel;
     // the walk goes over a copy and skips children that have left.
     std::vector<item> const placing = items;
+    // Only a change to the window's tree can have taken a child away, so the children are
+    // searched only once one happened.
+    auto const tree_state = [this] { return window ? window->tree_changes : ~std::uint64_t{0}; };
+    std::uint64_t const unchanged = tree_state();
     for (std::size_t n = 0; n < placing.size(); ++n) {
         item const& i = placing[n];
         if (i.kind != widget_item || !slots[n].visible)
             continue;
-        if (std::find(children.begin(), children.end(), i.child) == children.end())
+        if ((!window || tree_state() != unchanged) &&
+            std::find(children.begin(), children.end(), i.child) == children.end())
             continue;
         widget& c = *i.child;
         flow_span const span = placed.spans[n];

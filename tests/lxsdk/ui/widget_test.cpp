@@ -3,7 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/widget.h"
+#include "lxsdk/ui/window.h"
 #include "tests/support/event_recorder.h"
 
 using lxsdk::math::ivec4;
@@ -184,26 +186,33 @@ TEST_F(WidgetTest, ResizingTheParentAppliesAnchorsWithoutResizeEvents) {
 }
 
 TEST_F(WidgetTest, HandlersMayDestroyAndAddSiblingsWhileTheParentResizesOrMoves) {
-    auto doomed = std::make_unique<widget>();
-    widget first, added;
-    first.create(parent, {0, 0, 10, 10});
-    doomed->create(parent, {0, 0, 10, 10});
-    doomed->anchor_right = {true, 0};
-    int seen = 0;
-    for (event_type type : {event_type::parent_resize, event_type::parent_move}) {
-        lxsdk::ui::event_manager::instance().add_event(&first, &events, type,
-                                                       [&](lxsdk::ui::event_info const&) {
-                                                           ++seen;
-                                                           doomed.reset();
-                                                           if (!added.created)
-                                                               added.create(parent, {0, 0, 1, 1});
-                                                       });
+    // In a window the walk looks for the children only once the window's tree changed.
+    lxsdk::ui::window w;
+    w.create("siblings", {0, 0, 300, 200}, 0);
+    widget in_window;
+    in_window.create(w.get_root_widget(), {0, 0, 200, 100});
+    for (widget* owner : {&parent, &in_window}) {
+        auto doomed = std::make_unique<widget>();
+        widget first, added;
+        first.create(*owner, {0, 0, 10, 10});
+        doomed->create(*owner, {0, 0, 10, 10});
+        doomed->anchor_right = {true, 0};
+        int seen = 0;
+        for (event_type type : {event_type::parent_resize, event_type::parent_move}) {
+            lxsdk::ui::event_manager::instance().add_event(
+                &first, &events, type, [&, owner](lxsdk::ui::event_info const&) {
+                    ++seen;
+                    doomed.reset();
+                    if (!added.created)
+                        added.create(*owner, {0, 0, 1, 1});
+                });
+        }
+
+        owner->set_rect({5, 5, 300, 100});
+
+        EXPECT_EQ(seen, 2);
+        EXPECT_EQ(owner->children, (std::vector<widget*>{&first, &added}));
     }
-
-    parent.set_rect({5, 5, 300, 100});
-
-    EXPECT_EQ(seen, 2);
-    EXPECT_EQ(parent.children, (std::vector<widget*>{&first, &added}));
 }
 
 TEST_F(WidgetTest, DestructionUnhooksFromParentAndOrphansChildren) {

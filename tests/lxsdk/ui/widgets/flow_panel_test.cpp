@@ -179,6 +179,28 @@ TEST_F(FlowPanelTest, ARemovedRowLosesItsItemAndTheNextLayoutClosesTheGap) {
     EXPECT_EQ(last.rect, (ivec4{0, 29, 10, 40})) << "own width kept without fill_cross";
 }
 
+TEST_F(FlowPanelTest, ARowThatAnotherRowsPlacementDestroysIsNotPlaced) {
+    FlowPanel list(0, false, false, true);
+    list.create(root(), {0, 0, 100, 200});
+    widget first;
+    auto second = std::make_unique<widget>();
+    widget third;
+    first.create(list, {0, 0, 10, 20});
+    second->create(list, {0, 0, 10, 30});
+    third.create(list, {0, 0, 10, 40});
+    lxsdk::ui::event_object listener;
+    lxsdk::ui::event_manager::instance().add_event(
+        &first, &listener, event_type::resize,
+        [&second](lxsdk::ui::event_info const&) { second.reset(); });
+
+    list.update_layout();
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(first.rect, (ivec4{0, 0, 100, 20}));
+    EXPECT_EQ(third.rect, (ivec4{0, 50, 100, 40})) << "placed where the layout put it";
+    list.update_layout();
+    EXPECT_EQ(third.rect, (ivec4{0, 20, 100, 40})) << "the next layout closes the gap";
+}
+
 TEST_F(FlowPanelTest, ARowSideBySideTakesTheWidthOfItsContent) {
     FlowPanel bar(1, false, true, true);
     bar.create(root(), {10, 10, 300, 40});
