@@ -24,6 +24,10 @@ int index_of(Handle handle) {
 }
 
 void copy_name(char* buffer, std::size_t size, std::string const& name) {
+    if (h().unterminated_names) {
+        std::memset(buffer, 'x', size);
+        return;
+    }
     std::size_t const length = std::min(name.size(), size - 1);
     std::memcpy(buffer, name.data(), length);
     buffer[length] = '\0';

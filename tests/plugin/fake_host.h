@@ -72,6 +72,8 @@ public:
     std::vector<bool> scripts_wanted_result;
     std::vector<applied_effect> applied;
     int disposed = 0;
+    // Names fill the whole buffer, without a terminating zero, as a careless host might.
+    bool unterminated_names = false;
     // Calls of the effect count that throw, as a host in trouble might; -1: every one.
     int effect_count_throws = 0;
     // Calls of the effect count that store through a null pointer.

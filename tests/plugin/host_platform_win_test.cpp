@@ -6,46 +6,21 @@
 #include <string>
 
 #include "plugin/host_platform.h"
+#include "tests/plugin/host_menu_window_win.h"
 
 namespace {
 
 using lxsdk::utils::to_wstring;
 
-// A window with a menu bar shaped like the host's: the fifth menu holds the effect
-// categories, each a submenu of effect items with their commands.
 class HostMenu : public ::testing::Test {
 protected:
-    void SetUp() override {
-        window = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
-                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        ASSERT_NE(window, nullptr);
-    }
-    void TearDown() override { DestroyWindow(window); }
-
-    // The bar's menus; the fifth is filled when there are five or more.
-    void set_bar(int menus) {
-        HMENU const bar = CreateMenu();
-        for (int i = 0; i < menus; ++i) {
-            HMENU const menu = CreatePopupMenu();
-            if (i == 4) {
-                HMENU const blur = CreatePopupMenu();
-                AppendMenuW(blur, MF_STRING, 1001, L"Gaussian Blur");
-                AppendMenuW(blur, MF_STRING, 1002, L"&Glow");
-                AppendMenuW(blur, MF_STRING, 1003, L"Fast && Loose");
-                AppendMenuW(menu, MF_STRING, 900, L"Effect Controls");
-                AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-                AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(blur), L"BLUR && SHARPEN");
-            }
-            AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), L"Menu");
-        }
-        SetMenu(window, bar);
-    }
+    void set_bar(int menus) { host.set_bar(menus); }
 
     std::optional<std::uint32_t> command(char const* category, char const* name) const {
-        return find_effect_command(window, to_wstring(category), to_wstring(name));
+        return find_effect_command(host.window, to_wstring(category), to_wstring(name));
     }
 
-    HWND window = nullptr;
+    test_support::host_menu_window host;
 };
 
 TEST_F(HostMenu, FindsTheEffectItemByItsTextInAnyLetterCase) {

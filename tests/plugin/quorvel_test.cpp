@@ -74,6 +74,25 @@ TEST_F(QuorvelObject, NamesFallBackToTheSourceAndThenToUnknown) {
     }
 }
 
+TEST_F(QuorvelObject, ANameWithoutItsZeroIsReadNoFurtherThanItsBuffer) {
+    fake_host::scene world = layered_scene();
+    world.active_layer = 0;
+    world.effects = {{10, "Gaussian Blur", "Blur & Sharpen"}};
+    Quorvel& q = make(world);
+    host->unterminated_names = true;
+    HostSuites suites(host->basic());
+    EXPECT_EQ(q.get_layer_name(suites, q.get_active_layer(suites)),
+              std::string(host::layer_name_size, 'x'));
+    EXPECT_EQ(q.get_comp_name(suites, q.get_target_comp(suites)),
+              std::string(host::item_name_size, 'x'));
+    EXPECT_EQ(q.get_project_name(suites, q.get_project(suites)),
+              std::string(host::project_name_size, 'x'));
+    auto const list = q.load_effects();
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list[0].name, std::string(host::effect_name_size, 'x'));
+    EXPECT_EQ(list[0].category, std::string(host::effect_category_size, 'x'));
+}
+
 TEST_F(QuorvelObject, ProjectNameIsStoredAndShownWithoutItsExtension) {
     Quorvel& q = make(layered_scene());
     {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/headless/input_stand_in.h"
 #include "lxsdk/ui/headless/native_popup_menu.h"
+#include "lxsdk/utils/thread_pool.h"
 #include "plugin/popup_request.h"
 #include "plugin/quorvel.h"
 #include "plugin/quorvel_window.h"
@@ -127,6 +129,14 @@ TEST_F(QuorvelIdle, DeathSavesTheListsOnlyWhenTheyWereLoaded) {
         plugin->death();
         EXPECT_FALSE(plugin->popup) << c.why;
         EXPECT_FALSE(plugin->host_window) << c.why;
+        auto& pool = lxsdk::utils::thread_pool::instance();
+        std::thread::id ran_on;
+        pool.job = [&ran_on](lxsdk::utils::thread_worker_data const&) {
+            ran_on = std::this_thread::get_id();
+        };
+        pool.count = 1;
+        pool.run();
+        EXPECT_EQ(ran_on, std::this_thread::get_id()) << c.why << ": the workers were stopped";
         EXPECT_EQ(lxsdk::filesystem::testing::is_regular_file(data("effects_search.txt")), c.saved)
             << c.why;
         EXPECT_EQ(lxsdk::filesystem::testing::is_regular_file(data("effects_shortcuts.txt")),
