@@ -41,7 +41,8 @@ protected:
         where.data_folder = folder / "data";
         where.documents_folder = folder / "docs";
         where.host_presets_folder = folder / "host/Presets";
-        where.news_url = "http://127.0.0.1:9/news";
+        // A scheme the transfer refuses at once: no news request waits for a connection.
+        where.news_url = "none://news";
         plugin = std::make_unique<Quorvel>(host->basic(), 7, version_code, no_idle, no_death,
                                            std::move(where));
         return *plugin;
