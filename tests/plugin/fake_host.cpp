@@ -44,10 +44,12 @@ fake_host::effect const* effect_of(host::installed_effect_key key) {
 
 host::error_code register_idle(host::plugin_id, host::idle_hook_fn hook, void*) {
     h().idle_registered = hook != nullptr;
+    h().idle_hook = hook;
     return host::no_error;
 }
 host::error_code register_death(host::plugin_id, host::death_hook_fn hook, void*) {
     h().death_registered = hook != nullptr;
+    h().death_hook = hook;
     return host::no_error;
 }
 host::error_code get_main_window(void** window) {

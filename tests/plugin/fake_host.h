@@ -80,6 +80,8 @@ public:
     int effect_count_faults = 0;
     bool idle_registered = false;
     bool death_registered = false;
+    host::idle_hook_fn idle_hook = nullptr;
+    host::death_hook_fn death_hook = nullptr;
     std::vector<std::string> memory_names;
 
     // Hidden state of the slot functions.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "lxsdk/base/text.h"
+#include "plugin/host_api.h"
+#include "tests/plugin/fake_host.h"
 
 namespace {
 
@@ -198,6 +200,41 @@ TEST_F(QuorvelModuleImage, NeedsNoRuntimeLibraryBesideIt) {
         EXPECT_EQ(name.find("libgcc"), std::string::npos) << name;
         EXPECT_EQ(name.find("libwinpthread"), std::string::npos) << name;
     }
+}
+
+// Windows of this thread that are shown.
+int shown_windows() {
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) -> BOOL {
+            *reinterpret_cast<int*>(found) += IsWindowVisible(window) ? 1 : 0;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST_F(QuorvelModuleImage, PluginMainRegistersTheHooksAndAnEarlyDeathLeavesNoTrace) {
+    auto const entry = reinterpret_cast<host::plugin_main_fn>(
+        reinterpret_cast<void*>(GetProcAddress(module, "PluginMain")));
+    ASSERT_NE(entry, nullptr);
+    test_support::fake_host host({});
+    void* refcon = &host;
+    int const windows_before = shown_windows();
+    // A second call replaces the object; both register their hooks with the host.
+    for (int call = 0; call < 2; ++call) {
+        host.idle_hook = nullptr;
+        host.death_hook = nullptr;
+        EXPECT_EQ(entry(host.basic(), 113, 4, 7, &refcon), host::no_error);
+        EXPECT_NE(host.idle_hook, nullptr);
+        EXPECT_NE(host.death_hook, nullptr);
+        EXPECT_EQ(host.outstanding(), 0);
+    }
+    EXPECT_EQ(refcon, &host) << "the global refcon is the host's";
+    EXPECT_EQ(host.death_hook(nullptr, nullptr), host::no_error);
+    EXPECT_EQ(host.outstanding(), 0);
+    EXPECT_EQ(shown_windows(), windows_before);
 }
 
 } // namespace
