@@ -12,8 +12,8 @@
 
 namespace {
 
-// Defined before anything else of the module, so that the exit list of the unload destroys
-// it after everything the object may still use.
+// Destroyed by the exit list of the unload. By then the death hook has normally destroyed the
+// windows, so the object's destructor needs nothing else of the module.
 std::unique_ptr<Quorvel> plugin_instance;
 
 host::error_code idle_hook(void*, void*, std::int32_t*) {
