@@ -7,6 +7,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -169,6 +170,30 @@ TEST(QuorvelInHost, EachHostVersionReadsItsOwnUserPresetFolder) {
         std::string const path = applied[0].value("preset", "");
         ASSERT_GE(path.size(), tail.size()) << c.version;
         EXPECT_EQ(path.substr(path.size() - tail.size()), tail) << c.version;
+    }
+}
+
+// Counted in idle calls, so that it holds on any machine: the idle call that sees the chord
+// shows the popup, and its first paint comes before the idle call after that, even over a
+// large installation.
+TEST(QuorvelInHost, ThePopupIsPaintedBeforeTheNextIdleCall) {
+    for (int generated : {0, 13050}) {
+        json scene = base_scene;
+        scene["generated_effects"] = {{"count", generated}, {"categories", 40}};
+        auto const run = run_host(scene, choose_by_query("gaussian"));
+        EXPECT_EQ(run.exit_code, 0u) << generated << ": " << run.section("failures").dump();
+        auto const actions = run.section("actions");
+        ASSERT_GT(actions.size(), 3u) << generated;
+        ASSERT_EQ(actions[3].value("do", ""), "press") << "the action that presses Space";
+        std::uint64_t const pressed_at = actions[3].value("idle", std::uint64_t{0});
+        json painted;
+        for (auto const& paint : run.section("paints_after_show"))
+            if (paint.value("title", "") == "Quorvel" && painted.is_null())
+                painted = paint;
+        ASSERT_FALSE(painted.is_null()) << generated << ": " << run.log.dump().substr(0, 2000);
+        EXPECT_LE(painted.value("idle", std::uint64_t{0}), pressed_at + 1)
+            << generated << " installed effects";
+        EXPECT_EQ(run.section("effects_applied").size(), 1u) << generated;
     }
 }
 
