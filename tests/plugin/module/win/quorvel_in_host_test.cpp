@@ -197,6 +197,29 @@ TEST(QuorvelInHost, ThePopupIsPaintedBeforeTheNextIdleCall) {
     }
 }
 
+// A host whose calls fail: the plug-in drops what it cannot do and the host goes on, with
+// every suite released.
+TEST(QuorvelInHost, AFailingHostIsNeverBroughtDown) {
+    struct {
+        char const* why;
+        std::vector<std::wstring> switches;
+    } const cases[] = {
+        {"the effect count fails: no effects", {L"--fail", L"AEGP Effect Suite:3:11=5"}},
+        {"the active layer cannot be asked for", {L"--fail", L"AEGP Layer Suite:14:2=5"}},
+    };
+    for (auto const& c : cases) {
+        // The popup may never show here, so nothing waits for it.
+        json script;
+        for (auto const& action : choose_by_query("gaussian"))
+            if (action.value("do", "") != "wait_window")
+                script.push_back(action);
+        auto const run = run_host(base_scene, script, c.switches);
+        EXPECT_EQ(run.exit_code, 0u) << c.why << ": " << run.section("failures").dump();
+        EXPECT_EQ(run.section("effects_applied"), json::array()) << c.why;
+        EXPECT_TRUE(run.log.value("unload", json::object()).value("clean", false)) << c.why;
+    }
+}
+
 TEST(QuorvelInHost, TheListsAreWrittenOnlyAfterTheyWereRead) {
     // A run that ends before any idle call: the plug-in built nothing and writes nothing.
     auto const early = run_host(base_scene, json::array(), {L"--step-idle"});
