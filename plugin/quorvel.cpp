@@ -69,7 +69,8 @@ Quorvel::Quorvel(host::basic_suite const* basic, host::plugin_id id, int version
 }
 
 Quorvel::~Quorvel() {
-    // The popup holds the settings record and is owned by the wrapper: it goes first.
+    // The popup points at the settings record and has the wrapper as its owner: it goes
+    // before either.
     popup.reset();
     host_window.reset();
 }
