@@ -50,10 +50,6 @@ bool is_usable_layer_type(std::int32_t type) {
 
 } // namespace
 
-file_path Quorvel::places::default_documents_folder() {
-    return lxsdk::filesystem::get_documents_folder();
-}
-
 Quorvel::Quorvel(host::basic_suite const* basic, host::plugin_id id, int version_code,
                  host::idle_hook_fn idle_hook, host::death_hook_fn death_hook)
     : Quorvel(basic, id, version_code, idle_hook, death_hook, places{}) {}

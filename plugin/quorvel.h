@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lxsdk/filesystem/file_path.h"
+#include "lxsdk/filesystem/files.h"
 #include "lxsdk/ui/event_info.h"
 #include "lxsdk/ui/window.h"
 #include "plugin/effect_info.h"
@@ -26,13 +27,12 @@ public:
         // The per-machine data folder: settings and both list files.
         lxsdk::filesystem::file_path data_folder = EffectsSettings::data_folder();
         // Documents, under which the user's presets of each host version live; empty: none.
-        lxsdk::filesystem::file_path documents_folder = default_documents_folder();
+        lxsdk::filesystem::file_path documents_folder = lxsdk::filesystem::get_documents_folder();
         // The presets that come with the host; empty: none.
         lxsdk::filesystem::file_path host_presets_folder = get_host_presets_folder();
+        // What the popup asks for news and opens as the products page; empty: the maker's.
         std::string news_url;
         std::string products_url;
-
-        static lxsdk::filesystem::file_path default_documents_folder();
     };
 
     // The hooks are the module's own functions, registered with the host as they are.
