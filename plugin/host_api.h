@@ -80,6 +80,9 @@ inline constexpr std::int32_t world_type_8 = 1;
 inline constexpr std::int32_t world_type_16 = 2;
 inline constexpr std::int32_t world_type_32 = 3;
 
+// The encoding flag of a host script: the script's text is UTF-8.
+inline constexpr std::int32_t script_encoding_utf8 = 0;
+
 // Flag of a new memory handle: its bytes start zeroed.
 inline constexpr std::int32_t memory_flag_clear = 1;
 
@@ -135,8 +138,8 @@ struct utility_suite_10 {
     placeholder_slot slot_0_to_26[27];
     // Runs a host script. With a result, the host writes a new memory handle holding the
     // script's result as zero-terminated UTF-8 (the caller frees it); with an error
-    // handle likewise the error text. Either may be nullptr. platform_encoding 0: the
-    // script is UTF-8.
+    // handle likewise the error text. Either may be nullptr. platform_encoding:
+    // script_encoding_utf8.
     error_code (*execute_script)(plugin_id id, char const* script, std::int32_t platform_encoding,
                                  memory_handle* result, memory_handle* error);
 };

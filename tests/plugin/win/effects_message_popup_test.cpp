@@ -12,6 +12,7 @@
 #include "lxsdk/ui/event_manager.h"
 #include "plugin/color_scheme.h"
 #include "plugin/effects_message_popup.h"
+#include "tests/support/win/place_cursor.h"
 #include "tests/support/win/shown_window.h"
 
 using lxsdk::math::_vec2;
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int stuck = -1;
 constexpr std::uint32_t give_up_timer = 1;
+constexpr std::uint32_t click_timer = 2;
 
 HWND hwnd_of(lxsdk::ui::window& w) {
     return static_cast<HWND>(w.native_window->hwnd);
@@ -48,20 +50,30 @@ protected:
         event_manager::instance().add_event(&popup, &events, event_type::show,
                                             [&](event_info const&) { opening(); });
         event_manager::instance().add_event(&root, &events, event_type::timer,
-                                            [&](event_info const&) { popup.end_modal(stuck); });
+                                            [&](event_info const& info) {
+                                                if (info.value == give_up_timer)
+                                                    popup.end_modal(stuck);
+                                            });
         root.add_timer(give_up_timer, 3000, true);
         return popup.show_modal();
     }
 
     // Presses and releases the left button over a widget of the popup, through the real
-    // cursor as a user would.
-    static void click(EffectsMessagePopup& popup, lxsdk::ui::widget const& target) {
-        RECT const at = screen_rect_of(popup);
-        SetCursorPos(at.left + target.rect.x + target.rect.w / 2,
-                     at.top + target.rect.y + target.rect.h / 2);
-        for (UINT message :
-             {UINT{WM_MOUSEMOVE}, UINT{WM_MOUSEMOVE}, UINT{WM_LBUTTONDOWN}, UINT{WM_LBUTTONUP}})
-            PostMessageW(hwnd_of(popup), message, 0, 0);
+    // cursor as a user would, once the popup is on the screen.
+    void click(EffectsMessagePopup& popup, lxsdk::ui::widget const& target) {
+        lxsdk::ui::widget& root = popup.get_root_widget();
+        event_manager::instance().add_event(
+            &root, &events, event_type::timer, [&popup, &target](event_info const& info) {
+                if (info.value != click_timer)
+                    return;
+                RECT const at = screen_rect_of(popup);
+                place_cursor(at.left + target.rect.x + target.rect.w / 2,
+                             at.top + target.rect.y + target.rect.h / 2);
+                for (UINT message : {UINT{WM_MOUSEMOVE}, UINT{WM_MOUSEMOVE}, UINT{WM_LBUTTONDOWN},
+                                     UINT{WM_LBUTTONUP}})
+                    PostMessageW(hwnd_of(popup), message, 0, 0);
+            });
+        root.add_timer(click_timer, 10, true);
     }
 
     static void key(EffectsMessagePopup& popup, WPARAM code) {

@@ -1,0 +1,487 @@
+#include "plugin/quorvel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+#include "lxsdk/base/text.h"
+#include "lxsdk/filesystem/directory.h"
+#include "lxsdk/filesystem/files.h"
+#include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/keyboard.h"
+#include "lxsdk/utils/thread_pool.h"
+#include "plugin/crash_dump_guard.h"
+#include "plugin/error_box.h"
+#include "plugin/host_platform.h"
+#include "plugin/host_request.h"
+#include "plugin/host_text.h"
+#include "plugin/host_version.h"
+#include "plugin/popup_request.h"
+#include "plugin/quorvel_window.h"
+
+using lxsdk::filesystem::file_path;
+using lxsdk::ui::event_info;
+using lxsdk::ui::event_type;
+
+namespace {
+
+constexpr char preset_category[] = "Animation Preset";
+constexpr char obsolete_category[] = "_Obsolete";
+constexpr char unknown_name[] = "Unknown";
+constexpr char bit_depth_script[] = "app.project.bitsPerChannel";
+// The reply of the bit-depth script is a number of two digits at most; nothing longer is
+// read from the host's memory.
+constexpr std::size_t bit_depth_reply_limit = 32;
+// A first step that keeps failing is tried again after 1, 3, 7 ... and at most 63 idle calls.
+constexpr int max_retry_doublings = 6;
+
+// A name the host wrote into a buffer of N bytes, read no further than the buffer even when
+// the host left it without its terminating zero.
+template <std::size_t N>
+std::string name_in(char const (&buffer)[N]) {
+    return std::string(buffer, strnlen(buffer, N));
+}
+
+bool is_usable_layer_type(std::int32_t type) {
+    auto const& usable = host::usable_layer_object_types;
+    return std::find(std::begin(usable), std::end(usable), type) != std::end(usable);
+}
+
+} // namespace
+
+Quorvel::Quorvel(host::basic_suite const* basic, host::plugin_id id, int version_code,
+                 host::idle_hook_fn idle_hook, host::death_hook_fn death_hook)
+    : Quorvel(basic, id, version_code, idle_hook, death_hook, places{}) {}
+
+Quorvel::Quorvel(host::basic_suite const* basic, host::plugin_id id, int version_code,
+                 host::idle_hook_fn idle_hook, host::death_hook_fn death_hook, places where_in)
+    : basic_suite(basic), plugin_id(id), host_version(version_code), where(std::move(where_in)) {
+    HostSuites suites(basic_suite);
+    if (auto const* hooks = suites.get<host::register_suite_6>()) {
+        hooks->register_idle_hook(plugin_id, idle_hook, nullptr);
+        hooks->register_death_hook(plugin_id, death_hook, nullptr);
+    }
+}
+
+Quorvel::~Quorvel() {
+    // The popup points at the settings record and has the wrapper as its owner: it goes
+    // before either.
+    popup.reset();
+    host_window.reset();
+}
+
+void Quorvel::idle() noexcept {
+    bool const starting = !first_step_done();
+    if (starting && retry_wait > 0) {
+        --retry_wait;
+        return;
+    }
+    try {
+        crash_dump_guard const guard;
+        if (starting) {
+            first_step();
+            first_step_failures = 0;
+        }
+        poll_chord();
+        apply_pending();
+    } catch (...) {
+        if (!starting) {
+            report_failure();
+            return;
+        }
+        // A failure that lasts is reported once, and tried again ever less often: a fault
+        // writes a dump each time, which takes seconds.
+        if (first_step_failures == 0)
+            report_failure();
+        first_step_failures = std::min(first_step_failures + 1, max_retry_doublings);
+        retry_wait = (1 << first_step_failures) - 1;
+    }
+}
+
+void Quorvel::report_failure() noexcept {
+    try {
+        throw;
+    } catch (std::exception const& error) {
+        show_error(&error, basic_suite);
+    } catch (...) {
+        show_error(nullptr, basic_suite);
+    }
+}
+
+bool Quorvel::first_step_done() const {
+    return popup && effects_loaded && popup_connected;
+}
+
+void Quorvel::first_step() {
+    if (!popup)
+        create_popup();
+    if (!effects_loaded) {
+        popup->set_effects(load_effects());
+        effects_loaded = true;
+    }
+    if (!popup_connected)
+        connect_popup();
+}
+
+void Quorvel::create_popup() {
+    void* main = nullptr;
+    {
+        HostSuites suites(basic_suite);
+        main = main_window(suites);
+    }
+    host_window = std::make_unique<lxsdk::ui::window>();
+    // Never created, so the wrapper has no back-pointer and never destroys the host's window.
+    host_window->native_window->wrap(main);
+    host_window->native_window->owner = nullptr;
+    make_dir(where.data_folder);
+    file_path const settings_file = where.data_folder.append("effects_settings");
+    settings.load(settings_file);
+    if (!settings.save_location.empty())
+        make_dir(file_path(settings.save_location));
+    QuorvelWindow::places popup_places;
+    popup_places.data_folder = where.data_folder;
+    if (!where.news_url.empty())
+        popup_places.news_url = where.news_url;
+    if (!where.products_url.empty())
+        popup_places.products_url = where.products_url;
+    popup = std::make_unique<QuorvelWindow>(host_window.get(), &settings, std::move(popup_places));
+    effects_loaded = false;
+    popup_connected = false;
+}
+
+void Quorvel::connect_popup() {
+    auto& events = lxsdk::ui::event_manager::instance();
+    std::uint32_t const action =
+        events.add_event(popup.get(), this, event_type::action,
+                         [this](event_info const& info) { on_apply_effect(info); });
+    try {
+        events.add_event(popup.get(), this, event_type::application,
+                         [this](event_info const& info) { on_host_request(info); });
+    } catch (...) {
+        // Both or neither, so that a retry connects each handler once.
+        events.remove_event(action);
+        throw;
+    }
+    popup_connected = true;
+}
+
+void* Quorvel::main_window(HostSuites& suites) {
+    void* window = nullptr;
+    if (auto const* utility = suites.get<host::utility_suite_11>()) {
+        if (utility->get_main_window(&window) != host::no_error)
+            window = nullptr;
+    }
+    return window;
+}
+
+void Quorvel::poll_chord() {
+    auto const chord = chord_for(settings.shortcut);
+    if (!chord)
+        return;
+    bool const modifier = lxsdk::ui::keyboard::is_key_down(chord->modifier);
+    // Sampled whatever the modifier does, so that the key's remembered state stays current.
+    bool const pressed = lxsdk::ui::keyboard::is_key_pressed(chord->pressed);
+    if (!modifier || !pressed)
+        return;
+    // A Preferences window or a menu of the popup runs its own loop; a popup shown or hidden
+    // under it would be out of its reach.
+    if (popup->modal_open())
+        return;
+    if (popup->native_window->is_shown()) {
+        popup->show(false);
+        return;
+    }
+    {
+        HostSuites suites(basic_suite);
+        if (!is_foreground_window(main_window(suites)))
+            return;
+    }
+    int result = -1;
+    show_popup(result, static_cast<int>(PopupRequest::show));
+}
+
+void Quorvel::show_popup(int& result, int request) {
+    if (!popup) {
+        result = -1;
+        return;
+    }
+    HostSuites suites(basic_suite);
+    host::layer_handle const layer = get_active_layer(suites);
+    std::string const layer_name = get_layer_name(suites, layer);
+    host::comp_handle const comp = get_target_comp(suites);
+    std::string const comp_name = get_comp_name(suites, comp);
+    host::project_handle const current = get_project(suites);
+    std::string const project_name = get_project_name(suites, current);
+    popup->handle_request(result, project_name.c_str(), comp_name, layer_name,
+                          static_cast<PopupRequest>(request));
+}
+
+void Quorvel::on_apply_effect(event_info const& info) {
+    auto const* chosen =
+        reinterpret_cast<EffectInfo const*>(static_cast<std::uintptr_t>(info.value));
+    if (chosen)
+        pending_effect = *chosen;
+}
+
+void Quorvel::on_host_request(event_info const& info) {
+    if (static_cast<HostRequest>(info.value) == HostRequest::rescan_effects && popup)
+        popup->set_effects(load_effects());
+}
+
+host::layer_handle Quorvel::get_active_layer(HostSuites& suites) {
+    auto const* layers = suites.get<host::layer_suite_14>();
+    if (!layers)
+        return nullptr;
+    host::layer_handle layer = nullptr;
+    if (layers->get_active_layer(&layer) != host::no_error || !layer)
+        return nullptr;
+    std::int32_t type = -1;
+    if (layers->get_object_type(layer, &type) != host::no_error || !is_usable_layer_type(type))
+        return nullptr;
+    return layer;
+}
+
+std::string Quorvel::get_layer_name(HostSuites& suites, host::layer_handle layer) {
+    if (!layer)
+        return {};
+    char name[host::layer_name_size] = {};
+    if (auto const* layers = suites.get<host::layer_suite_5>())
+        layers->get_layer_name(plugin_id, layer, name, nullptr);
+    std::string text = name_in(name);
+    if (text.empty()) {
+        host::item_handle source = nullptr;
+        if (auto const* layers = suites.get<host::layer_suite_11>())
+            layers->get_source_item(layer, &source);
+        auto const* items = suites.get<host::item_suite_10>();
+        if (source && items) {
+            char item_name[host::item_name_size] = {};
+            items->get_item_name(plugin_id, source, item_name);
+            text = name_in(item_name);
+        }
+    }
+    return text.empty() ? unknown_name : text;
+}
+
+host::comp_handle Quorvel::get_target_comp(HostSuites& suites) {
+    host::comp_handle comp = nullptr;
+    if (host::layer_handle const layer = get_active_layer(suites)) {
+        if (auto const* layers = suites.get<host::layer_suite_11>()) {
+            if (layers->get_parent_comp(layer, &comp) != host::no_error)
+                comp = nullptr;
+        }
+        return comp;
+    }
+    auto const* items = suites.get<host::item_suite_10>();
+    if (!items)
+        return nullptr;
+    host::item_handle item = nullptr;
+    if (items->get_active_item(&item) != host::no_error || !item)
+        return nullptr;
+    std::int32_t type = -1;
+    if (items->get_item_type(item, &type) != host::no_error || type != host::item_type_comp)
+        return nullptr;
+    if (auto const* comps = suites.get<host::comp_suite_9>()) {
+        if (comps->get_comp_from_item(item, &comp) != host::no_error)
+            comp = nullptr;
+    }
+    return comp;
+}
+
+std::string Quorvel::get_comp_name(HostSuites& suites, host::comp_handle comp) {
+    if (!comp)
+        return {};
+    host::item_handle item = nullptr;
+    if (auto const* comps = suites.get<host::comp_suite_15>())
+        comps->get_item_from_comp(comp, &item);
+    std::string text;
+    auto const* items = suites.get<host::item_suite_10>();
+    if (item && items) {
+        char name[host::item_name_size] = {};
+        items->get_item_name(plugin_id, item, name);
+        text = name_in(name);
+    }
+    return text.empty() ? unknown_name : text;
+}
+
+host::project_handle Quorvel::get_project(HostSuites& suites) {
+    host::project_handle found = nullptr;
+    if (auto const* projects = suites.get<host::project_suite_8>()) {
+        if (projects->get_project_by_index(0, &found) != host::no_error)
+            found = nullptr;
+    }
+    project = found;
+    return found;
+}
+
+std::string Quorvel::get_project_name(HostSuites& suites, host::project_handle project_handle) {
+    if (!project_handle)
+        return {};
+    char name[host::project_name_size] = {};
+    if (auto const* projects = suites.get<host::project_suite_8>())
+        projects->get_project_name(project_handle, name);
+    return project_display_name(name_in(name));
+}
+
+std::int32_t Quorvel::get_bit_depth() {
+    HostSuites suites(basic_suite);
+    std::int32_t depth = host::bit_depth_32;
+    auto const* projects = suites.get<host::project_suite_8>();
+    host::project_handle found = nullptr;
+    if (projects && projects->get_project_by_index(0, &found) != host::no_error)
+        found = nullptr;
+    if (found) {
+        if (projects->get_project_bit_depth(found, &depth) != host::no_error)
+            depth = host::bit_depth_32;
+        return depth;
+    }
+    auto const* utility = suites.get<host::utility_suite_10>();
+    auto const* memory = suites.get<host::memory_suite_1>();
+    if (!utility || !memory)
+        return depth;
+    // The host makes the handle that holds the reply; the plug-in only frees it.
+    host::memory_handle reply = nullptr;
+    utility->execute_script(plugin_id, bit_depth_script, host::script_encoding_utf8, &reply,
+                            nullptr);
+    if (!reply)
+        return depth;
+    void* bytes = nullptr;
+    if (memory->lock_mem_handle(reply, &bytes) == host::no_error && bytes) {
+        auto const* text = static_cast<char const*>(bytes);
+        std::string const answer(text, strnlen(text, bit_depth_reply_limit));
+        if (answer == "32")
+            depth = host::bit_depth_32;
+        else if (answer == "16")
+            depth = host::bit_depth_16;
+        else if (answer == "8")
+            depth = host::bit_depth_8;
+    }
+    memory->free_mem_handle(reply);
+    return depth;
+}
+
+std::vector<EffectInfo> Quorvel::load_effects() {
+    std::vector<EffectInfo> list;
+    {
+        HostSuites suites(basic_suite);
+        if (auto const* effects = suites.get<host::effect_suite_3>()) {
+            std::int32_t count = 0;
+            if (effects->get_num_installed_effects(&count) != host::no_error)
+                count = 0;
+            list.reserve(static_cast<std::size_t>(std::max(count, 0)));
+            host::installed_effect_key key = host::no_effect_key;
+            for (std::int32_t i = 0; i < count; ++i) {
+                host::installed_effect_key next = host::no_effect_key;
+                if (effects->get_next_installed_effect(key, &next) != host::no_error)
+                    break;
+                key = next;
+                char name[host::effect_name_size] = {};
+                char category[host::effect_category_size] = {};
+                effects->get_effect_name(key, name);
+                effects->get_effect_category(key, category);
+                std::string category_text = name_in(category);
+                if (category_text == obsolete_category)
+                    continue;
+                EffectInfo effect;
+                effect.key = key;
+                effect.name = name_in(name);
+                effect.lower_name = lower_case_ascii(effect.name);
+                effect.is_preset = category_text.empty();
+                effect.category = effect.is_preset ? preset_category : std::move(category_text);
+                list.push_back(std::move(effect));
+            }
+        }
+    }
+    if (!where.host_presets_folder.empty())
+        scan_presets(where.host_presets_folder, list);
+    if (!where.documents_folder.empty())
+        scan_presets(where.documents_folder.append("Adobe")
+                         .append(user_preset_folder_name(host_version))
+                         .append("User Presets"),
+                     list);
+    return list;
+}
+
+void Quorvel::scan_presets(file_path const& folder, std::vector<EffectInfo>& list) {
+    for (auto const& entry : lxsdk::filesystem::directory(folder, true)) {
+        if (entry.is_directory || entry.path.extension() != "ffx")
+            continue;
+        EffectInfo preset;
+        preset.name = entry.path.file_name(false).to_string();
+        preset.lower_name = lower_case_ascii(preset.name);
+        preset.category = preset_category;
+        preset.is_preset = true;
+        preset_paths.push_back(folder.append(entry.path).to_string());
+        preset.key = -static_cast<std::int32_t>(preset_paths.size());
+        list.push_back(std::move(preset));
+    }
+}
+
+file_path Quorvel::get_host_presets_folder() {
+    file_path const program = host_program_path();
+    if (program.empty())
+        return {};
+    return program.stem().append("Presets");
+}
+
+void Quorvel::apply_pending() {
+    if (!pending_effect)
+        return;
+    // Cleared before the attempt: a request that fails is dropped, not tried again on every
+    // idle call.
+    EffectInfo const effect = std::move(*pending_effect);
+    pending_effect.reset();
+
+    HostSuites suites(basic_suite);
+    host::layer_handle const layer = get_active_layer(suites);
+    if (!layer)
+        return;
+    if (effect.key < 0 && effect.is_preset) {
+        auto const index = static_cast<std::size_t>(~effect.key);
+        if (index >= preset_paths.size())
+            return;
+        std::string path = preset_paths[index];
+        std::replace(path.begin(), path.end(), '\\', '/');
+        if (auto const* utility = suites.get<host::utility_suite_10>())
+            utility->execute_script(plugin_id, make_preset_script(path).c_str(),
+                                    host::script_encoding_utf8, nullptr, nullptr);
+        return;
+    }
+    // As the user would: through the host's Effect menu, when the item is there.
+    if (void* const main = main_window(suites)) {
+        auto const command = find_effect_command(main, lxsdk::utils::to_wstring(effect.category),
+                                                 lxsdk::utils::to_wstring(effect.name));
+        if (command && post_menu_command(main, *command))
+            return;
+    }
+    if (auto const* effects = suites.get<host::effect_suite_3>()) {
+        host::effect_ref_handle applied = nullptr;
+        effects->apply_effect(plugin_id, layer, effect.key, &applied);
+        if (applied)
+            effects->dispose_effect(applied);
+    }
+}
+
+void Quorvel::death() noexcept {
+    pending_effect.reset();
+    try {
+        crash_dump_guard const guard;
+        // The lists were read only if the effect list reached the popup; the popup writes a
+        // file only when it read it in this run.
+        if (popup)
+            popup->lists.save_lists();
+    } catch (...) {
+        report_failure();
+    }
+    try {
+        crash_dump_guard const guard;
+        popup.reset();
+        host_window.reset();
+        effects_loaded = false;
+        popup_connected = false;
+        // Here, outside the loader lock of the unload, joining the workers is allowed.
+        lxsdk::utils::thread_pool::instance().stop();
+    } catch (...) {
+        report_failure();
+    }
+}
