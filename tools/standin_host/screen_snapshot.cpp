@@ -48,13 +48,16 @@ void check(bool ok, char const* step) {
 
 } // namespace
 
-screen_rect whole_screen() {
+screen_snapshot::screen_snapshot(int left_in, int top_in, int width, int height)
+    : left(left_in), top(top_in), size_x(width), size_y(height) {}
+
+screen_snapshot screen_snapshot::whole_screen() {
     return {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
             GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-void save_screen_snapshot(screen_rect const& area, std::wstring const& png_path) {
-    check(area.width > 0 && area.height > 0, "the area is empty");
+void screen_snapshot::save_png(std::wstring const& png_path) const {
+    check(size_x > 0 && size_y > 0, "the area is empty");
     lxsdk::utils::screen_dc const screen(GetDC(nullptr));
     check(static_cast<bool>(screen), "no screen device context");
     lxsdk::utils::unique_handle<memory_dc_traits> const memory(CreateCompatibleDC(screen.get()));
@@ -63,8 +66,8 @@ void save_screen_snapshot(screen_rect const& area, std::wstring const& png_path)
     // Top-down rows of 32-bit BGRA, the layout of the toolkit's bitmaps.
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = area.width;
-    info.bmiHeader.biHeight = -area.height;
+    info.bmiHeader.biWidth = size_x;
+    info.bmiHeader.biHeight = -size_y;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -74,7 +77,7 @@ void save_screen_snapshot(screen_rect const& area, std::wstring const& png_path)
     check(pixels && bits != nullptr, "no bitmap for the pixels");
     {
         selection const selected(memory.get(), pixels.get());
-        check(BitBlt(memory.get(), 0, 0, area.width, area.height, screen.get(), area.left, area.top,
+        check(BitBlt(memory.get(), 0, 0, size_x, size_y, screen.get(), left, top,
                      SRCCOPY | CAPTUREBLT) != FALSE,
               "the screen cannot be copied");
         GdiFlush();
@@ -84,12 +87,12 @@ void save_screen_snapshot(screen_rect const& area, std::wstring const& png_path)
     // plug-in may have entered one on this thread already, or not.
     lxsdk::utils::com_apartment const apartment(lxsdk::utils::com_apartment::model::ole);
     lxsdk::ui::bitmap image;
-    image.create({area.width, area.height});
+    image.create({size_x, size_y});
     auto const locked = image.lock();
     check(locked.data != nullptr, "the bitmap cannot be locked");
     auto const* source = static_cast<std::uint8_t const*>(bits);
-    auto const row_bytes = static_cast<std::size_t>(area.width) * 4;
-    for (int y = 0; y < area.height; ++y) {
+    auto const row_bytes = static_cast<std::size_t>(size_x) * 4;
+    for (int y = 0; y < size_y; ++y) {
         auto* row = locked.data + static_cast<std::size_t>(y) * locked.stride;
         std::memcpy(row, source + static_cast<std::size_t>(y) * row_bytes, row_bytes);
         // The screen has no alpha; what it shows is opaque.

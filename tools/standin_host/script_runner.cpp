@@ -234,16 +234,16 @@ void script_runner::take_snapshot(json const& action) {
     std::filesystem::path path(lxsdk::utils::to_wstring(action.at("path").get<std::string>()));
     if (path.is_relative())
         path = std::filesystem::path(where.snapshot_folder) / path;
-    auto area = whole_screen();
+    auto area = screen_snapshot::whole_screen();
     if (action.contains("window")) {
         RECT frame{};
         GetWindowRect(window_named(action, where), &frame);
         area = {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
     }
-    save_screen_snapshot(area, path.wstring());
+    area.save_png(path.wstring());
     where.log.add("snapshots", {{"path", lxsdk::utils::to_utf8_lenient(path.wstring())},
-                                {"width", area.width},
-                                {"height", area.height}});
+                                {"width", area.width()},
+                                {"height", area.height()}});
 }
 
 bool script_runner::still_waiting(std::uint64_t idle_calls) {
