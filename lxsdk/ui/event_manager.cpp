@@ -215,9 +215,9 @@ bool event_manager::fire_event(event_object* object, event_type type, std::uint6
     // The walk copies where the handlers are, not the handlers, so handlers may register,
     // remove and destroy freely: one added during the walk is not in the copy, and one
     // removed during it (directly, or because its owner or the object died) is skipped,
-    // since it may belong to an object that is gone. Removal during a walk only retires a
-    // handler, keeping its record until the outermost walk ends: it may be the one that is
-    // running, and the copy still points at it.
+    // since it may belong to an object that is gone. A removed handler that a walk holds
+    // is only retired, its record kept until the outermost walk ends: it may be the one
+    // that is running, and the copy still points at it.
     walk_scope const scope(*this);
     for (std::uint32_t id = entry->second.on.first; id != none;) {
         record& r = record_of(id);

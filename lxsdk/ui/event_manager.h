@@ -19,6 +19,12 @@ namespace lxsdk::ui {
 
 using event_handler = std::function<void(event_info const&)>;
 
+// What add_event stores: anything callable with the event.
+template <class Handler>
+concept event_callable = requires(std::decay_t<Handler> const& handler, event_info const& info) {
+    handler(info);
+};
+
 // The process-wide table of handlers per (object, event type). User-interface thread only.
 class event_manager : public non_copyable_non_moveable {
 public:
@@ -29,10 +35,9 @@ public:
     // Returns the connection id; ids count up from 0 and are never reused within a run. A
     // handler as small as a member function bound to its object (what bind_event makes)
     // is kept in the manager's own record, without an allocation of its own.
-    template <class Handler>
-    requires std::invocable < std::decay_t<Handler>
-    const&, event_info const& > std::uint32_t add_event(event_object* object, void const* owner,
-                                                        event_type type, Handler&& handler);
+    template <event_callable Handler>
+    std::uint32_t add_event(event_object* object, void const* owner, event_type type,
+                            Handler&& handler);
     std::uint32_t add_event(event_object* object, void const* owner, event_type type,
                             event_handler handler) {
         return add_event<event_handler>(object, owner, type, std::move(handler));
@@ -160,11 +165,9 @@ private:
     std::uint32_t retired_first = none;
 };
 
-template <class Handler>
-requires std::invocable < std::decay_t<Handler>
-const&, event_info const& >
-            std::uint32_t event_manager::add_event(event_object* object, void const* owner,
-                                                   event_type type, Handler&& handler) {
+template <event_callable Handler>
+std::uint32_t event_manager::add_event(event_object* object, void const* owner, event_type type,
+                                       Handler&& handler) {
     using callable = std::decay_t<Handler>;
     record& claimed = claim_record();
     stored_handler& stored = claimed.handler;
