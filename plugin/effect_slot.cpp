@@ -44,7 +44,8 @@ EffectSlot::EffectSlot(QuorvelInterface* owner_, bool context_menu_)
 }
 
 EffectSlot::~EffectSlot() {
-    *alive = false;
+    if (alive)
+        *alive = false;
 }
 
 void EffectSlot::set_selected(bool s) {
@@ -102,6 +103,8 @@ void EffectSlot::open_context_menu(event_info const& info) {
     lxsdk::math::_vec2<int> const cursor = lxsdk::ui::mouse::get_position(this);
     // The menu's modal loop dispatches whatever the host sends meanwhile, which may rebuild
     // the list and take this row with it.
+    if (!alive)
+        alive = std::make_shared<bool>(true);
     auto const token = alive;
     int const chosen =
         menu.track(*window->native_window, {origin.x + cursor.x, origin.y + cursor.y}, false);

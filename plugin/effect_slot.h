@@ -39,6 +39,7 @@ private:
     void on_hover(lxsdk::ui::event_info const& info);
     void open_context_menu(lxsdk::ui::event_info const& info);
 
-    // Cleared by the destructor, so the menu's modal loop can tell that the row is gone.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // Made when the menu opens and cleared by the destructor, so the menu's modal loop can
+    // tell that the row is gone; a search makes thousands of rows that never open one.
+    std::shared_ptr<bool> alive;
 };

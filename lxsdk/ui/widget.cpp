@@ -153,6 +153,9 @@ void widget::set_parent_enable(bool v) {
 }
 
 void widget::set_rect(math::ivec4 const& area) {
+    // Layouts place every child again, most of them where they already are.
+    if (area == rect)
+        return;
     math::ivec4 const old = rect;
     rect = area;
     if (parent && old != rect)

@@ -4,16 +4,15 @@
 // and a handful ("gaussian"). The difference is what making the rows costs.
 #include <benchmark/benchmark.h>
 
-#include <cstddef>
-#include <filesystem>
-#include <fstream>
-#include <memory>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin/effect_search.h"
-#include "plugin/effects_settings.h"
 #include "plugin/quorvel_window.h"
+#include "tests/bench/allocation_counter.h"
+#include "tests/bench/bench_popup.h"
 #include "tests/bench/effect_installation.h"
 
 namespace {
@@ -23,49 +22,22 @@ constexpr int preset_count = 10'000;
 constexpr int favourite_count = 300;
 char const* const queries[] = {"e", "bl", "gaussian"};
 
-// A popup on the headless backend over its own data folder, removed at exit.
-struct Popup {
-    Popup() {
-        folder = std::filesystem::temp_directory_path() / "quorvel-popup-bench";
-        std::filesystem::create_directories(folder);
+bench_popup& popup() {
+    static bench_popup made = [] {
         std::vector<EffectInfo> effects =
             bench_installation::make_effects(effect_count, preset_count);
-        {
-            std::ofstream search(folder / EffectLists::search_file_name, std::ios::trunc);
-            for (EffectEntry const& f :
-                 bench_installation::make_favourites(effects, favourite_count, 43)) {
-                if (f.name != f.effect->lower_name)
-                    search << f.name << " = ";
-                search << f.effect->name << "\n";
-            }
-        }
-        settings.save_location = (folder / "captures").string();
-        QuorvelWindow::places where;
-        where.data_folder = folder.string();
-        // Nothing listens there: the news check ends at once.
-        where.news_url = "http://127.0.0.1:1/scripts/lx_quorvel/";
-        popup = std::make_unique<QuorvelWindow>(nullptr, &settings, where);
-        popup->set_effects(std::move(effects));
-    }
-    ~Popup() {
-        popup.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    std::filesystem::path folder;
-    EffectsSettings settings;
-    std::unique_ptr<QuorvelWindow> popup;
-};
-
-Popup& popup() {
-    static Popup made;
+        // Only written into the search file, before the list moves into the popup.
+        std::vector<EffectEntry> const favourites =
+            bench_installation::make_favourites(effects, favourite_count, 43);
+        return bench_popup("quorvel-popup-bench", std::move(effects), favourites);
+    }();
     return made;
 }
 
 void BM_popup_search(benchmark::State& state) {
     QuorvelWindow& p = *popup().popup;
     std::string const query = queries[state.range(0)];
+    std::uint64_t const allocations_before = allocation_counter::total();
     for (auto _ : state) {
         // As typed into the empty box the popup opens with: the list grows from nothing.
         // Setting the text reports the change, which runs the search.
@@ -73,7 +45,15 @@ void BM_popup_search(benchmark::State& state) {
         p.search_box.inside.set_text(query);
         benchmark::DoNotOptimize(p.rows.data());
     }
-    state.counters["rows"] = static_cast<double>(p.rows.size());
+    auto const rows = static_cast<double>(p.rows.size());
+    double const allocations =
+        static_cast<double>(allocation_counter::total() - allocations_before) /
+        static_cast<double>(state.iterations());
+    state.counters["rows"] = rows;
+    state.counters["allocations"] = allocations;
+    // The whole search's allocations shared out over its rows: what a row costs, once the
+    // rows outnumber the rest.
+    state.counters["allocations/row"] = rows > 0 ? allocations / rows : 0;
 }
 BENCHMARK(BM_popup_search)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 

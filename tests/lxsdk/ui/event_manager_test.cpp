@@ -322,6 +322,105 @@ TEST(EventManager, NestedFiringsKeepEachWalkApart) {
     EXPECT_EQ(log, expected);
 }
 
+// Records are kept in blocks of ids that are freed once every id in them is gone: stale ids
+// into a freed block, a handler that keeps its block alive among thousands of dead ones, and
+// registrations that die one by one before their block fills must all still resolve.
+TEST(EventManager, IdsSpanningManyRecordBlocksStayExact) {
+    // More than twice the block size, so at least two block boundaries fall inside.
+    constexpr int crowd_size = 2500;
+    event_log log;
+    probe keeper(log, "keeper");
+    probe target(log, "target");
+    std::vector<std::uint32_t> stale;
+    for (int i = 0; i < crowd_size; ++i) {
+        std::uint32_t const id = bind_event(&target, event_type::draw, &probe::on_plain, &target);
+        events().remove_event(id);
+        stale.push_back(id);
+    }
+    std::vector<std::unique_ptr<probe>> crowd;
+    for (int i = 0; i < crowd_size; ++i) {
+        crowd.push_back(std::make_unique<probe>(log, "crowd"));
+        std::uint32_t const id =
+            bind_event(crowd.back().get(), event_type::draw, &probe::on_plain, crowd.back().get());
+        stale.push_back(id);
+        if (i == crowd_size / 2)
+            bind_event(&keeper, event_type::draw, &probe::on_plain, &keeper);
+    }
+    while (!crowd.empty())
+        crowd.pop_back();
+
+    for (std::uint32_t const id : stale)
+        events().remove_event(id);
+    std::uint32_t const later = bind_event(&target, event_type::action, &probe::on_event, &target);
+    EXPECT_EQ(later, stale.back() + 1) << "ids go on counting past the freed blocks";
+    EXPECT_TRUE(fire(keeper, event_type::draw));
+    EXPECT_TRUE(fire(target, event_type::draw)) << "every handler removed, the pair stays";
+    EXPECT_TRUE(fire(target, event_type::action, 7));
+    EXPECT_EQ(log, (event_log{"keeper:plain", "target:27/7"}));
+}
+
+// What a handler holds goes with it: at once when nothing runs, and at the end of the walk
+// when a handler removes another that is not running; a callable too large to keep in place
+// is no different.
+TEST(EventManager, WhatAHandlerHoldsIsReleasedWithIt) {
+    struct large_handler {
+        std::shared_ptr<int> held;
+        char padding[64] = {};
+        void operator()(event_info const&) const { ++*held; }
+    };
+    struct small_handler {
+        std::shared_ptr<int> held;
+        void operator()(event_info const&) const { ++*held; }
+    };
+    enum class ending { removed, owner_destroyed, removed_by_a_running_handler };
+    struct {
+        char const* why;
+        bool large;
+        ending end;
+    } const cases[] = {
+        {"small, removed", false, ending::removed},
+        {"large, removed", true, ending::removed},
+        {"small, its owner destroyed", false, ending::owner_destroyed},
+        {"large, its owner destroyed", true, ending::owner_destroyed},
+        {"small, removed while another runs", false, ending::removed_by_a_running_handler},
+        {"large, removed while another runs", true, ending::removed_by_a_running_handler},
+    };
+    for (auto const& c : cases) {
+        event_log log;
+        probe target(log, "target");
+        auto owner = std::make_unique<probe>(log, "owner");
+        auto const held = std::make_shared<int>(0);
+        std::uint32_t const id =
+            c.large
+                ? events().add_event(&target, owner.get(), event_type::draw, large_handler{held})
+                : events().add_event(&target, owner.get(), event_type::draw, small_handler{held});
+        fire(target, event_type::draw);
+        EXPECT_EQ(*held, 1) << c.why;
+        EXPECT_EQ(held.use_count(), 2) << c.why;
+
+        long held_during_walk = 0;
+        switch (c.end) {
+        case ending::removed:
+            events().remove_event(id);
+            break;
+        case ending::owner_destroyed:
+            owner.reset();
+            break;
+        case ending::removed_by_a_running_handler:
+            events().add_event(&target, &target, event_type::action, [&](event_info const&) {
+                events().remove_event(id);
+                held_during_walk = held.use_count();
+            });
+            fire(target, event_type::action);
+            EXPECT_EQ(held_during_walk, 2) << c.why << ": freed under the running handler";
+            break;
+        }
+        EXPECT_EQ(held.use_count(), 1) << c.why;
+        fire(target, event_type::draw);
+        EXPECT_EQ(*held, 1) << c.why;
+    }
+}
+
 // A child that tells its parent when it goes away, as widgets do when they unhook.
 class departing_child : public event_object {
 public:

@@ -13,6 +13,7 @@
 #include "../sample_effects.h"
 #include "plugin/effect_slot.h"
 #include "tests/lxsdk/ui/widgets/win/paint_probe.h"
+#include "tests/support/win/menu_driver.h"
 #include "tests/support/win/shown_window.h"
 
 using lxsdk::math::vec4;
@@ -60,8 +61,8 @@ void read_menu(HMENU menu, std::string const& indent, std::vector<std::string>& 
     }
 }
 
-// What the timer does once the menu is up: read it, move the cursor if asked, then dismiss
-// it or press Up (the last item) and Enter.
+// What is done once the menu is up: read it and move the cursor if asked; then the driver
+// dismisses it or chooses its last item.
 struct menu_script {
     bool choose_last = false;
     POINT move_cursor_to{-1, -1};
@@ -74,13 +75,8 @@ struct menu_script {
 };
 menu_script script;
 
-void CALLBACK drive_menu(HWND, UINT, UINT_PTR timer, DWORD) {
+void read_open_menu() {
     HWND const shown = FindWindowW(L"#32768", nullptr);
-    if (!shown || !IsWindowVisible(shown))
-        return; // not up yet; the next tick tries again
-    KillTimer(nullptr, timer);
-    script.seen = shown;
-    GetWindowRect(shown, &script.rect);
     if (script.row) {
         script.row_highlighted = script.row->menu_open;
         script.row->selected = false;
@@ -89,12 +85,10 @@ void CALLBACK drive_menu(HWND, UINT, UINT_PTR timer, DWORD) {
         read_menu(menu, "", script.lines);
     if (script.move_cursor_to.x >= 0)
         SetCursorPos(script.move_cursor_to.x, script.move_cursor_to.y);
-    if (!script.choose_last) {
-        EndMenu();
-        return;
-    }
-    PostMessageW(shown, WM_KEYDOWN, VK_UP, 0);
-    PostMessageW(shown, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+menu_driver::action script_answer() {
+    return script.choose_last ? menu_driver::action::pick_last : menu_driver::action::dismiss;
 }
 
 // Two rows across the window: an effect at y 20 and a preset at y 40, 20 high.
@@ -121,11 +115,14 @@ protected:
         script.lines.clear();
         script.row = row;
         cursor_at(x, y);
-        UINT_PTR const timer = SetTimer(nullptr, 0, 20, drive_menu);
-        send(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
-        send(WM_RBUTTONUP, 0, MAKELPARAM(x, y));
-        selected_after = row->selected;
-        KillTimer(nullptr, timer);
+        {
+            menu_driver const driver(script_answer(), read_open_menu);
+            send(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+            send(WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+            selected_after = row->selected;
+            script.seen = driver.seen();
+            script.rect = driver.rect();
+        }
         pump();
         return script.seen != nullptr;
     }
@@ -179,13 +176,14 @@ TEST_F(EffectSlotWin, NoMenuWithoutTheRightButtonOrOnARowWithoutAMenu) {
     EXPECT_FALSE(right_click(100, 110, picker_row.get()));
 
     cursor_at(100, 30);
-    UINT_PTR const timer = SetTimer(nullptr, 0, 20, drive_menu);
-    send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 30));
-    send(WM_LBUTTONUP, 0, MAKELPARAM(100, 30));
-    send(WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(100, 30));
-    send(WM_MBUTTONUP, 0, MAKELPARAM(100, 30));
-    KillTimer(nullptr, timer);
-    EXPECT_EQ(script.seen, nullptr);
+    {
+        menu_driver const driver(menu_driver::action::dismiss);
+        send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 30));
+        send(WM_LBUTTONUP, 0, MAKELPARAM(100, 30));
+        send(WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(100, 30));
+        send(WM_MBUTTONUP, 0, MAKELPARAM(100, 30));
+        EXPECT_EQ(driver.seen(), nullptr);
+    }
     EXPECT_TRUE(owner.requests.empty());
 }
 

@@ -7,10 +7,10 @@
 
 // Answers the system's modal menu the way a user would, from a timer that fires inside the
 // menu's own loop: once the menu is up, `while_open` runs (the menu still up), then the menu
-// is dismissed or its first or second item chosen with the keyboard. One menu at a time.
+// is dismissed or its first, second or last item chosen with the keyboard. One menu at a time.
 class menu_driver {
 public:
-    enum class action { dismiss, pick_first, pick_second };
+    enum class action { dismiss, pick_first, pick_second, pick_last };
 
     menu_driver(action answer, std::function<void()> while_open = {}) {
         state() = {answer, std::move(while_open), nullptr, {}};
@@ -56,6 +56,10 @@ private:
             [[fallthrough]];
         case action::pick_first:
             PostMessageW(shown, WM_KEYDOWN, VK_DOWN, 0);
+            PostMessageW(shown, WM_KEYDOWN, VK_RETURN, 0);
+            return;
+        case action::pick_last:
+            PostMessageW(shown, WM_KEYDOWN, VK_UP, 0);
             PostMessageW(shown, WM_KEYDOWN, VK_RETURN, 0);
             return;
         }
