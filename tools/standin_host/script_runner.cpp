@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <vector>
 
 #include "lxsdk/base/text.h"
+#include "tools/standin_host/screen_snapshot.h"
 
 namespace standin {
 
@@ -216,6 +218,8 @@ bool script_runner::start(json const& action, std::uint64_t idle_calls) {
         where.world.select_layer(layer.is_null() ? -1 : layer.get<int>());
     } else if (what == "foreground") {
         SetForegroundWindow(window_named(action, where));
+    } else if (what == "snapshot") {
+        take_snapshot(action);
     } else if (what == "sleep") {
         waiting = wait_kind::time;
         until = std::chrono::steady_clock::now() +
@@ -224,6 +228,22 @@ bool script_runner::start(json const& action, std::uint64_t idle_calls) {
         malformed(action, "unknown action");
     }
     return waiting == wait_kind::none;
+}
+
+void script_runner::take_snapshot(json const& action) {
+    std::filesystem::path path(lxsdk::utils::to_wstring(action.at("path").get<std::string>()));
+    if (path.is_relative())
+        path = std::filesystem::path(where.snapshot_folder) / path;
+    auto area = screen_snapshot::whole_screen();
+    if (action.contains("window")) {
+        RECT frame{};
+        GetWindowRect(window_named(action, where), &frame);
+        area = {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
+    }
+    area.save_png(path.wstring());
+    where.log.add("snapshots", {{"path", lxsdk::utils::to_utf8_lenient(path.wstring())},
+                                {"width", area.width()},
+                                {"height", area.height()}});
 }
 
 bool script_runner::still_waiting(std::uint64_t idle_calls) {

@@ -38,6 +38,10 @@ namespace standin {
 //                          optionally "item": the name of the item to make active first
 //   foreground             "window", as for move
 //   sleep                  "ms"
+//   snapshot               "path": a PNG file of what the screen shows, the whole desktop
+//                          or, with "window" as for move, that window's rectangle with
+//                          whatever lies over it; a relative path is taken from the
+//                          log's folder
 class script_runner {
 public:
     struct context {
@@ -46,6 +50,7 @@ public:
         watchdog& dog;
         HWND__* main_window;
         HWND__* other_window;
+        std::wstring snapshot_folder; // where relative snapshot paths start
     };
 
     // A malformed script throws std::runtime_error naming the action.
@@ -64,6 +69,7 @@ private:
     // Starts the next action; true when it is complete, false when it waits.
     bool start(nlohmann::json const& action, std::uint64_t idle_calls);
     bool still_waiting(std::uint64_t idle_calls);
+    void take_snapshot(nlohmann::json const& action);
 
     nlohmann::json actions;
     context where;

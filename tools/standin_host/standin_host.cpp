@@ -210,7 +210,8 @@ void standin_host::play() {
         TerminateProcess(GetCurrentProcess(), timed_out);
     });
     script_runner runner(std::move(script),
-                         {world, log, dog, main_window.handle(), other_window.handle()});
+                         {world, log, dog, main_window.handle(), other_window.handle(),
+                          std::filesystem::path(settings.log).parent_path().wstring()});
 
     phase("windows made");
     plugin_module module(settings.plugin);

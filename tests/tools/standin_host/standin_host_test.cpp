@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/com_apartment_win.h"
 #include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/base/text.h"
+#include "lxsdk/ui/bitmap.h"
 #include "tests/support/temp_folder.h"
 #include "tools/standin_host/standin_host.h"
 
@@ -36,6 +39,8 @@ struct run_options {
     json script = json::array();
     std::string scene = scene_text;
     std::vector<std::wstring> arguments;
+    // Where the scene, the script and the log go; a folder of the run's own when empty.
+    lxsdk::filesystem::file_path folder;
 };
 
 struct run_result {
@@ -56,10 +61,11 @@ std::wstring quoted(std::wstring const& text) {
 }
 
 run_result run_host(run_options const& options) {
-    temp_folder const folder;
-    auto const scene = folder / "scene.json";
-    auto const script = folder / "script.json";
-    auto const log = folder / "log.json";
+    temp_folder const own_folder;
+    auto const& folder = options.folder.empty() ? own_folder.path() : options.folder;
+    auto const scene = folder.append("scene.json");
+    auto const script = folder.append("script.json");
+    auto const log = folder.append("log.json");
     lxsdk::filesystem::testing::write_file(scene, options.scene);
     lxsdk::filesystem::testing::write_file(script, options.script.dump());
     SetEnvironmentVariableW(L"STANDIN_TEST_PLUGIN",
@@ -285,6 +291,91 @@ TEST(StandinHostRun, ListsTheFilesThePluginWroteInWatchedFolders) {
     ASSERT_EQ(files.size(), 1u) << files.dump();
     EXPECT_TRUE(contains(files[0]["path"], "new.bin")) << files.dump();
     EXPECT_EQ(files[0]["size"], 5);
+}
+
+// A PNG file's pixels as 0xRRGGBB, row by row.
+struct picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const {
+        return pixels.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(x));
+    }
+};
+
+picture read_png(lxsdk::filesystem::file_path const& path) {
+    lxsdk::utils::com_apartment const apartment(lxsdk::utils::com_apartment::model::ole);
+    lxsdk::ui::bitmap image;
+    picture out;
+    if (!image.load_file(path))
+        return out;
+    auto const locked = image.lock();
+    out.width = locked.pixel_size.x;
+    out.height = locked.pixel_size.y;
+    for (int y = 0; y < out.height; ++y) {
+        auto const* row = locked.data + static_cast<std::size_t>(y) * locked.stride;
+        for (int x = 0; x < out.width; ++x) {
+            auto const* bgra = row + static_cast<std::size_t>(x) * 4;
+            out.pixels.push_back(std::uint32_t{bgra[2]} << 16 | std::uint32_t{bgra[1]} << 8 |
+                                 bgra[0]);
+        }
+    }
+    image.unlock(locked);
+    return out;
+}
+
+std::uint32_t rgb_of(COLORREF colour) {
+    return std::uint32_t{GetRValue(colour)} << 16 | std::uint32_t{GetGValue(colour)} << 8 |
+           GetBValue(colour);
+}
+
+TEST(StandinHostRun, SnapshotsShowTheScreenOrAWindowWithWhatLiesOverIt) {
+    temp_folder const folder;
+    run_options options;
+    options.folder = folder.path();
+    // From idle call 2 "Probe Popup" covers the screen from (10, 10) to (110, 60), and so the
+    // corner of the main window, whose frame starts at (40, 40).
+    options.modes = "show_window";
+    options.script = {
+        {{"do", "idle"}, {"count", 3}},
+        {{"do", "sleep"}, {"ms", 300}},
+        {{"do", "snapshot"}, {"path", "screen.png"}},
+        {{"do", "snapshot"},
+         {"path", lxsdk::utils::to_utf8((folder / "main.png").native())},
+         {"window", "main"}},
+    };
+    auto const run = run_host(options);
+    EXPECT_EQ(run.exit_code, standin::standin_host::passed) << run.failures();
+    auto const screen = read_png(folder / "screen.png"); // a relative path starts at the log
+    auto const window = read_png(folder / "main.png");
+    auto const shots = run.log.value("snapshots", json::array());
+    ASSERT_EQ(shots.size(), 2u) << run.log.dump();
+    EXPECT_EQ(shots[0]["width"], screen.width);
+    EXPECT_EQ(shots[0]["height"], screen.height);
+    ASSERT_EQ(screen.width, 1280) << "the run's desktop";
+    ASSERT_EQ(screen.height, 1024);
+    ASSERT_EQ(window.width, 900) << "the main window's frame";
+    ASSERT_EQ(window.height, 600);
+
+    int differing = 0;
+    for (int y = 0; y < window.height; ++y) {
+        for (int x = 0; x < window.width; ++x)
+            differing += window.at(x, y) != screen.at(x + 40, y + 40);
+    }
+    EXPECT_EQ(differing, 0) << "the window's picture is the screen's at the window's place";
+    EXPECT_EQ(window.at(450, 400), rgb_of(GetSysColor(COLOR_WINDOW))) << "the client area";
+    EXPECT_EQ(window.at(20, 10), screen.at(20, 20)) << "the probe over the title bar";
+    EXPECT_NE(window.at(20, 10), window.at(120, 10)) << "the title bar beside the probe";
+
+    run_options nowhere;
+    nowhere.script = {
+        {{"do", "snapshot"}, {"path", lxsdk::utils::to_utf8((folder / "missing/x.png").native())}}};
+    auto const failed = run_host(nowhere);
+    EXPECT_EQ(failed.exit_code, standin::standin_host::failed);
+    EXPECT_TRUE(contains(failed.failures(), "snapshot: the PNG cannot be written"))
+        << failed.failures();
 }
 
 TEST(StandinHostWatchdog, AnswersEveryModalWindowAsTheScriptSays) {
