@@ -240,8 +240,13 @@ struct memory_suite_1 {
     error_code (*new_mem_handle)(plugin_id id, char const* what, std::uint64_t size,
                                  std::int32_t flags, memory_handle* handle);
     placeholder_slot slot_1;
+    // A handle stays locked until it is unlocked as often as it was locked; a locked handle
+    // must not be freed.
     error_code (*lock_mem_handle)(memory_handle handle, void** bytes);
     error_code (*free_mem_handle)(memory_handle handle);
+    error_code (*unlock_mem_handle)(memory_handle handle);
+    // The number of bytes the handle holds: all that may be read through its lock.
+    error_code (*get_mem_handle_size)(memory_handle handle, std::uint64_t* size);
 };
 
 struct effect_suite_3 {

@@ -339,22 +339,31 @@ std::int32_t Quorvel::get_bit_depth() {
     auto const* memory = suites.get<host::memory_suite_1>();
     if (!utility || !memory)
         return depth;
-    // The host makes the handle that holds the reply; the plug-in only frees it.
+    // The host makes the handle that holds the reply; the plug-in only reads and frees it.
     host::memory_handle reply = nullptr;
     utility->execute_script(plugin_id, bit_depth_script, host::script_encoding_utf8, &reply,
                             nullptr);
     if (!reply)
         return depth;
+    // The reply need not end in a zero within its handle.
+    std::uint64_t size = 0;
+    if (memory->get_mem_handle_size(reply, &size) != host::no_error)
+        size = 0;
     void* bytes = nullptr;
-    if (memory->lock_mem_handle(reply, &bytes) == host::no_error && bytes) {
-        auto const* text = static_cast<char const*>(bytes);
-        std::string const answer(text, strnlen(text, bit_depth_reply_limit));
-        if (answer == "32")
-            depth = host::bit_depth_32;
-        else if (answer == "16")
-            depth = host::bit_depth_16;
-        else if (answer == "8")
-            depth = host::bit_depth_8;
+    if (size > 0 && memory->lock_mem_handle(reply, &bytes) == host::no_error) {
+        if (bytes) {
+            auto const* text = static_cast<char const*>(bytes);
+            std::string const answer(
+                text, strnlen(text, static_cast<std::size_t>(
+                                        std::min<std::uint64_t>(size, bit_depth_reply_limit))));
+            if (answer == "32")
+                depth = host::bit_depth_32;
+            else if (answer == "16")
+                depth = host::bit_depth_16;
+            else if (answer == "8")
+                depth = host::bit_depth_8;
+        }
+        memory->unlock_mem_handle(reply);
     }
     memory->free_mem_handle(reply);
     return depth;

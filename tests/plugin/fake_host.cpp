@@ -146,10 +146,28 @@ host::error_code lock_mem_handle(host::memory_handle handle, void** bytes) {
     if (found == h().memory.end())
         return refused;
     *bytes = found->second->data();
+    ++h().memory_locks[handle];
     return host::no_error;
 }
 host::error_code free_mem_handle(host::memory_handle handle) {
+    if (h().memory_locks[handle] > 0)
+        ++h().freed_while_locked;
+    h().memory_locks.erase(handle);
     return h().memory.erase(handle) == 1 ? host::no_error : refused;
+}
+host::error_code unlock_mem_handle(host::memory_handle handle) {
+    auto const found = h().memory_locks.find(handle);
+    if (found == h().memory_locks.end() || found->second == 0)
+        return refused;
+    --found->second;
+    return host::no_error;
+}
+host::error_code get_mem_handle_size(host::memory_handle handle, std::uint64_t* size) {
+    auto const found = h().memory.find(handle);
+    if (found == h().memory.end())
+        return refused;
+    *size = found->second->size();
+    return host::no_error;
 }
 host::error_code dispose_effect(host::effect_ref_handle) {
     ++h().disposed;
@@ -242,6 +260,8 @@ host::memory_suite_1 const memory_1 = make_table<host::memory_suite_1>([](auto& 
     t.new_mem_handle = new_mem_handle;
     t.lock_mem_handle = lock_mem_handle;
     t.free_mem_handle = free_mem_handle;
+    t.unlock_mem_handle = unlock_mem_handle;
+    t.get_mem_handle_size = get_mem_handle_size;
 });
 host::effect_suite_3 const effect_3 = make_table<host::effect_suite_3>([](auto& t) {
     t.dispose_effect = dispose_effect;

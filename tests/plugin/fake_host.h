@@ -87,6 +87,8 @@ public:
     // Hidden state of the slot functions.
     std::map<std::pair<std::string, std::int32_t>, int> acquired;
     std::map<host::memory_handle, std::unique_ptr<std::vector<char>>> memory;
+    std::map<host::memory_handle, int> memory_locks;
+    int freed_while_locked = 0;
     int next_effect_ref = 1;
 
 private:

@@ -68,6 +68,8 @@ static_assert(is_table<host::memory_suite_1>());
 static_assert(offsetof(host::memory_suite_1, new_mem_handle) == slot(0));
 static_assert(offsetof(host::memory_suite_1, lock_mem_handle) == slot(2));
 static_assert(offsetof(host::memory_suite_1, free_mem_handle) == slot(3));
+static_assert(offsetof(host::memory_suite_1, unlock_mem_handle) == slot(4));
+static_assert(offsetof(host::memory_suite_1, get_mem_handle_size) == slot(5));
 
 static_assert(is_table<host::effect_suite_3>());
 static_assert(offsetof(host::effect_suite_3, dispose_effect) == slot(8));

@@ -133,6 +133,7 @@ TEST_F(QuorvelObject, BitDepthComesFromTheProjectOrFromTheScriptWithoutLeaks) {
         Quorvel& q = make(world);
         EXPECT_EQ(q.get_bit_depth(), c.depth) << c.why;
         EXPECT_EQ(host->live_memory(), 0u) << c.why << ": a memory handle was left";
+        EXPECT_EQ(host->freed_while_locked, 0) << c.why;
         EXPECT_EQ(host->outstanding(), 0) << c.why;
         ASSERT_EQ(host->scripts.size(), c.runs_script ? 1u : 0u) << c.why;
         if (c.runs_script) {

@@ -181,11 +181,13 @@ host::error_code get_main_window(void** window) {
     return host::no_error;
 }
 
-host::memory_handle new_block(std::string const& what, std::string const& text) {
-    auto block = std::make_unique<host_session::memory_block>();
-    block->what = what;
-    block->bytes.assign(text.begin(), text.end());
-    block->bytes.push_back(0);
+// A handle holding the text and its terminating zero, or exactly size bytes of it (cut, or
+// padded with zeros) when a size is given.
+host::memory_handle new_block(std::string const& what, std::string const& text,
+                              std::optional<std::size_t> size = std::nullopt) {
+    auto block = std::make_unique<host_session::memory_block>(what, size ? *size : text.size() + 1,
+                                                              std::uint8_t{0});
+    std::memcpy(block->bytes.data(), text.data(), std::min(text.size(), block->bytes.size()));
     auto const handle = reinterpret_cast<host::memory_handle>(block.get());
     s().memory.insert(std::move(block));
     return handle;
@@ -301,12 +303,14 @@ host::error_code execute_script(host::plugin_id plugin, char const* script, std:
                             {"wants_result", result != nullptr},
                             {"wants_error", error != nullptr}});
     std::string answer;
+    std::optional<std::size_t> answer_size;
     std::optional<std::string> error_text;
     host::error_code code = host::no_error;
     bool answered = false;
     for (auto const& entry : s().world.script_answers) {
         if (entry.script == text) {
             answer = entry.result;
+            answer_size = entry.result_size;
             error_text = entry.error;
             code = entry.code;
             answered = true;
@@ -332,7 +336,7 @@ host::error_code execute_script(host::plugin_id plugin, char const* script, std:
     if (code != host::no_error)
         return code;
     if (result != nullptr)
-        *result = new_block("script result", answer);
+        *result = new_block("script result", answer, answer_size);
     if (error != nullptr && error_text)
         *error = new_block("script error", *error_text);
     return host::no_error;
@@ -537,11 +541,10 @@ host::error_code new_mem_handle(host::plugin_id plugin, char const* what, std::u
         return *code;
     if (plugin != host_session::id || what == nullptr || handle == nullptr || size > (1u << 30))
         return refuse("new_mem_handle with a bad argument");
-    auto block = std::make_unique<host_session::memory_block>();
-    block->what = what;
     // Without the clearing flag the bytes are not zero, as a real allocator's need not be.
-    block->bytes.assign(size, (flags & host::memory_flag_clear) != 0 ? std::uint8_t{0}
-                                                                     : std::uint8_t{0xCD});
+    auto block = std::make_unique<host_session::memory_block>(
+        what, static_cast<std::size_t>(size),
+        (flags & host::memory_flag_clear) != 0 ? std::uint8_t{0} : std::uint8_t{0xCD});
     *handle = reinterpret_cast<host::memory_handle>(block.get());
     s().memory.insert(std::move(block));
     return host::no_error;
@@ -553,6 +556,7 @@ host::error_code lock_mem_handle(host::memory_handle handle, void** bytes) {
     auto const found = find_owned(s().memory, handle);
     if (found == s().memory.end() || bytes == nullptr)
         return refuse("lock_mem_handle of no handle of the host");
+    ++(*found)->locks;
     *bytes = faulting(memory_1, 2) ? nullptr : (*found)->bytes.data();
     return host::no_error;
 }
@@ -563,7 +567,30 @@ host::error_code free_mem_handle(host::memory_handle handle) {
     auto const found = find_owned(s().memory, handle);
     if (found == s().memory.end())
         return refuse("free_mem_handle of no handle of the host");
+    // A host may move or reuse the bytes of a handle once it is freed, under the lock.
+    if ((*found)->locks > 0)
+        return refuse("memory handle \"" + (*found)->what + "\" freed while locked");
     s().memory.erase(found);
+    return host::no_error;
+}
+
+host::error_code unlock_mem_handle(host::memory_handle handle) {
+    if (auto const code = failing(memory_1, 4))
+        return *code;
+    auto const found = find_owned(s().memory, handle);
+    if (found == s().memory.end() || (*found)->locks == 0)
+        return refuse("unlock_mem_handle of no locked handle of the host");
+    --(*found)->locks;
+    return host::no_error;
+}
+
+host::error_code get_mem_handle_size(host::memory_handle handle, std::uint64_t* size) {
+    if (auto const code = failing(memory_1, 5))
+        return *code;
+    auto const found = find_owned(s().memory, handle);
+    if (found == s().memory.end() || size == nullptr)
+        return refuse("get_mem_handle_size of no handle of the host");
+    *size = (*found)->bytes.size();
     return host::no_error;
 }
 
@@ -930,6 +957,8 @@ void host_session::build_suites() {
     m1.set(0, &new_mem_handle);
     m1.set(2, &lock_mem_handle);
     m1.set(3, &free_mem_handle);
+    m1.set(4, &unlock_mem_handle);
+    m1.set(5, &get_mem_handle_size);
     auto& e3 = add(host::effect_suite_3::name, host::effect_suite_3::version);
     e3.set(8, &dispose_effect);
     e3.set(9, &apply_effect);

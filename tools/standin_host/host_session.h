@@ -12,6 +12,7 @@
 
 #include "lxsdk/base/non_copyable.h"
 #include "plugin/host_api.h"
+#include "tools/standin_host/guarded_bytes.h"
 #include "tools/standin_host/run_log.h"
 #include "tools/standin_host/scene.h"
 #include "tools/standin_host/slot_switches.h"
@@ -62,8 +63,11 @@ public:
 
     // Hidden state of the answering slots; public to the slot functions of the source.
     struct memory_block {
+        memory_block(std::string what_in, std::size_t size, std::uint8_t fill)
+            : what(std::move(what_in)), bytes(size, fill) {}
         std::string what;
-        std::vector<std::uint8_t> bytes;
+        guarded_bytes bytes;
+        int locks = 0;
     };
     struct render_options {
         int item = -1;

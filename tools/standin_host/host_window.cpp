@@ -40,16 +40,6 @@ void add_item(HMENU menu, unsigned command, std::wstring const& text) {
         throw std::runtime_error("host window: a menu item cannot be made");
 }
 
-std::wstring menu_text_of_category(std::string const& category) {
-    std::string out;
-    for (char const c : category) {
-        out += c;
-        if (c == '&')
-            out += '&';
-    }
-    return lxsdk::utils::to_wstring(out);
-}
-
 } // namespace
 
 host_window::host_window(std::wstring const& title, int x, int y, int width, int height,
@@ -99,7 +89,8 @@ lxsdk::utils::menu_handle host_window::make_menu_bar(scene const& world) {
         return bar;
     HMENU const effects = add_submenu(bar.get(), L"Effe&ct");
     for (auto const& category : world.menu_categories()) {
-        HMENU const submenu = add_submenu(effects, menu_text_of_category(category));
+        HMENU const submenu =
+            add_submenu(effects, lxsdk::utils::to_wstring(world.category_menu_text(category)));
         for (std::size_t i = 0; i < world.effects.size(); ++i) {
             auto const& effect = world.effects[i];
             if (scene::shows_in_menu(effect) && effect.category == category)

@@ -41,7 +41,7 @@ std::intptr_t __stdcall paint_watch::on_message(int code, std::uintptr_t wparam,
                                                 std::intptr_t lparam) {
     if (code == HC_ACTION && wparam == PM_REMOVE && current_watch != nullptr) {
         auto const* message = reinterpret_cast<MSG const*>(lparam);
-        current_watch->seen(message->hwnd, message->message);
+        current_watch->seen(message->hwnd, message->message, false);
     }
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
@@ -50,34 +50,48 @@ std::intptr_t __stdcall paint_watch::on_sent(int code, std::uintptr_t wparam,
                                              std::intptr_t lparam) {
     if (code == HC_ACTION && current_watch != nullptr) {
         auto const* message = reinterpret_cast<CWPRETSTRUCT const*>(lparam);
-        // A hidden window is shown again when wParam says so.
-        if (message->message != WM_SHOWWINDOW || message->wParam != 0)
-            current_watch->seen(message->hwnd, message->message);
+        current_watch->seen(message->hwnd, message->message,
+                            message->message == WM_SHOWWINDOW && message->wParam == 0);
     }
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
-void paint_watch::seen(HWND__* window, unsigned message) {
+void paint_watch::seen(HWND__* window, unsigned message, bool hidden) {
     try {
         if (window == nullptr || host_windows.count(window) != 0 ||
             GetAncestor(window, GA_ROOT) != window)
             return;
-        if (message == WM_SHOWWINDOW) {
+        if (message == WM_SHOWWINDOW && !hidden) {
             awaiting_paint.insert(window);
             return;
         }
-        if (message != WM_PAINT || awaiting_paint.erase(window) == 0)
+        if (message != WM_PAINT && !hidden)
             return;
         wchar_t title[256] = {};
         InternalGetWindowText(window, title, static_cast<int>(std::size(title)));
-        wchar_t name[256] = {};
-        GetClassNameW(window, name, static_cast<int>(std::size(name)));
         auto const ms = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - began);
-        log.add("paints_after_show", {{"title", lxsdk::utils::to_utf8_lenient(title)},
-                                      {"class", lxsdk::utils::to_utf8_lenient(name)},
-                                      {"idle", idle_calls},
-                                      {"ms", ms.count()}});
+        nlohmann::json record = {{"title", lxsdk::utils::to_utf8_lenient(title)},
+                                 {"idle", idle_calls},
+                                 {"ms", ms.count()}};
+        RECT place{};
+        GetWindowRect(window, &place);
+        nlohmann::json const rect = {place.left, place.top, place.right - place.left,
+                                     place.bottom - place.top};
+        if (hidden) {
+            awaiting_paint.erase(window);
+            record["rect"] = rect;
+            log.add("hides", std::move(record));
+            return;
+        }
+        log.add("paints", record);
+        if (awaiting_paint.erase(window) == 0)
+            return;
+        wchar_t name[256] = {};
+        GetClassNameW(window, name, static_cast<int>(std::size(name)));
+        record["class"] = lxsdk::utils::to_utf8_lenient(name);
+        record["rect"] = rect;
+        log.add("paints_after_show", std::move(record));
     } catch (...) {
         // A hook runs inside the window system's calls; nothing may leave it.
     }

@@ -17,7 +17,9 @@ namespace standin {
 // how many idle calls a window takes to appear is the plug-in's speed as the user feels
 // it, counted so that it means the same on any machine. A paint sent directly
 // (UpdateWindow) and one dispatched from the queue both count; the dispatched one
-// completes before the loop makes its next idle call.
+// completes before the loop makes its next idle call. Every paint of such a window is
+// logged too, and each time one is hidden; both first paints and hides say where the window
+// was on the screen.
 class paint_watch : lxsdk::non_copyable_non_moveable {
 public:
     paint_watch(run_log& log, std::uint64_t const& idle_calls, std::set<HWND__*> host_windows);
@@ -27,7 +29,7 @@ private:
     static std::intptr_t __stdcall on_message(int code, std::uintptr_t wparam,
                                               std::intptr_t lparam);
     static std::intptr_t __stdcall on_sent(int code, std::uintptr_t wparam, std::intptr_t lparam);
-    void seen(HWND__* window, unsigned message);
+    void seen(HWND__* window, unsigned message, bool hidden);
 
     run_log& log;
     std::uint64_t const& idle_calls;

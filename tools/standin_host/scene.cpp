@@ -193,12 +193,15 @@ scene scene::from_json_text(std::string const& text) {
             script_answer answer;
             answer.script = entry.at("script").get<std::string>();
             answer.result = entry.value("result", std::string());
+            if (entry.contains("result_size"))
+                answer.result_size = entry["result_size"].get<std::size_t>();
             if (entry.contains("error"))
                 answer.error = entry["error"].get<std::string>();
             answer.code = entry.value("code", host::no_error);
             out.script_answers.push_back(std::move(answer));
         }
         out.menu = read_menu(root.value("menu", std::string("effects")));
+        out.category_menu_texts = root.value("category_menu_texts", out.category_menu_texts);
         read_selection(root, out);
     } catch (json::exception const& error) {
         fail(error.what());
@@ -234,6 +237,11 @@ void scene::select_layer(int position) {
         throw std::runtime_error("scene: the active composition has no layer " +
                                  std::to_string(position));
     active_layer = list[static_cast<std::size_t>(position)];
+}
+
+std::string scene::category_menu_text(std::string const& category) const {
+    auto const found = category_menu_texts.find(category);
+    return found == category_menu_texts.end() ? doubled_ampersands(category) : found->second;
 }
 
 bool scene::shows_in_menu(effect const& entry) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,10 +30,14 @@ namespace standin {
 //                '&' doubled), "in_menu": false to keep it out of the menu}], in the host's
 //                enumeration order; "generated_effects": {"count", "categories"} appends
 //                numbered ones for size
-//   "scripts":   [{"script", "result", "error", "code"}]: how the host's script slot answers
-//                a script with exactly that text; "app.project.bitsPerChannel" is answered
-//                from the project when no entry names it
+//   "scripts":   [{"script", "result", "result_size", "error", "code"}]: how the host's
+//                script slot answers a script with exactly that text; "result_size" makes
+//                the result handle that many bytes, the result cut or padded with zeros;
+//                "app.project.bitsPerChannel" is answered from the project when no entry
+//                names it
 //   "menu":      "effects" (the default: five menus and more), "four" or "none"
+//   "category_menu_texts": {category: the text of its submenu}; by default the category
+//                with every '&' doubled
 class scene {
 public:
     struct layer {
@@ -78,6 +83,8 @@ public:
     struct script_answer {
         std::string script;
         std::string result;
+        // The result handle's size; by default the result with its terminating zero.
+        std::optional<std::size_t> result_size;
         std::optional<std::string> error;
         host::error_code code = host::no_error;
     };
@@ -93,6 +100,7 @@ public:
     int active_item = -1;
     int active_layer = -1; // index into layers
     menu_layout menu = menu_layout::effects;
+    std::map<std::string, std::string> category_menu_texts;
 
     // Reads a scene; a file that is not a scene throws std::runtime_error naming the fault.
     static scene from_json_text(std::string const& text);
@@ -107,6 +115,8 @@ public:
     // that the host keeps out of its menu (no category, obsolete) are not in it.
     std::vector<std::string> menu_categories() const;
     static bool shows_in_menu(effect const& entry);
+    // The text of the category's submenu in the effect menu.
+    std::string category_menu_text(std::string const& category) const;
 };
 
 } // namespace standin

@@ -274,6 +274,7 @@ TEST_F(HostSessionTest, ScriptsAreLoggedAndAnsweredThroughMemoryHandles) {
         void* bytes = nullptr;
         memory->lock_mem_handle(handle, &bytes);
         std::string const text = static_cast<char const*>(bytes);
+        memory->unlock_mem_handle(handle);
         memory->free_mem_handle(handle);
         return text;
     };
@@ -500,6 +501,7 @@ TEST_F(SwitchedSlotTest, AFaultingSlotHandsBackNullWhereTheCallerReads) {
     void* bytes = &handle;
     EXPECT_EQ(memory->lock_mem_handle(handle, &bytes), host::no_error);
     EXPECT_EQ(bytes, nullptr);
+    memory->unlock_mem_handle(handle);
     memory->free_mem_handle(handle);
     release<host::memory_suite_1>();
 

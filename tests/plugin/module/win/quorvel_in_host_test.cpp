@@ -1,22 +1,18 @@
 // Whole runs of Quorvel.aex in the stand-in host, from the chord to the effect the host
 // applied. The runs share the machine's data folder, so this program runs alone.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
-#include <knownfolders.h>
-#include <shlobj.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/base/text.h"
-#include "tests/support/temp_folder.h"
+#include "tests/plugin/module/win/host_run.h"
 
 namespace {
 
@@ -24,16 +20,11 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 fs::path known_folder(KNOWNFOLDERID const& id) {
-    wchar_t* path = nullptr;
-    fs::path found;
-    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path)))
-        found = path;
-    CoTaskMemFree(path);
-    return found;
+    return test_support::host_run::known_folder(id);
 }
 
 fs::path data_folder() {
-    return known_folder(FOLDERID_ProgramData) / "Lumivex";
+    return test_support::host_run::data_folder();
 }
 
 json const base_scene = json::parse(R"json({
@@ -65,55 +56,16 @@ json choose_by_query(std::string const& query) {
     });
 }
 
-struct run_result {
-    DWORD exit_code = 99;
-    json log;
-
-    json section(char const* name) const { return log.value(name, json::array()); }
-};
-
-std::wstring quoted(std::wstring const& text) {
-    return L"\"" + text + L"\"";
-}
+using run_result = test_support::host_run::result;
 
 // One run of the host with Quorvel.aex, the data folder emptied first.
 run_result run_host(json const& scene, json const& script,
                     std::vector<std::wstring> arguments = {}) {
-    std::error_code ignored;
-    fs::remove_all(data_folder(), ignored);
-    lxsdk::filesystem::testing::temp_folder const folder;
-    auto const scene_file = folder / "scene.json";
-    auto const script_file = folder / "script.json";
-    auto const log_file = folder / "log.json";
-    lxsdk::filesystem::testing::write_file(scene_file, scene.dump());
-    lxsdk::filesystem::testing::write_file(script_file, script.dump());
-    std::wstring command = quoted(lxsdk::utils::to_wstring(STANDIN_HOST)) + L" --plugin " +
-                           quoted(lxsdk::utils::to_wstring(QUORVEL_MODULE)) + L" --scene " +
-                           quoted(scene_file.native()) + L" --log " + quoted(log_file.native()) +
-                           L" --watch-folder " + quoted(data_folder().wstring());
-    if (!script.empty())
-        command += L" --script " + quoted(script_file.native());
-    for (auto const& argument : arguments)
-        command += L" " + quoted(argument);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    run_result result;
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        ADD_FAILURE() << "the host does not start: " << GetLastError();
-        return result;
-    }
-    lxsdk::utils::kernel_handle const process_handle(process.hProcess);
-    lxsdk::utils::kernel_handle const thread_handle(process.hThread);
-    if (WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, 99);
-        ADD_FAILURE() << "the host did not end within two minutes";
-    }
-    GetExitCodeProcess(process.hProcess, &result.exit_code);
-    auto const text = lxsdk::filesystem::testing::read_file(log_file);
-    result.log = text.empty() ? json::object() : json::parse(text);
-    return result;
+    test_support::host_run run;
+    run.scene = scene;
+    run.script = script;
+    run.arguments = std::move(arguments);
+    return run.run();
 }
 
 TEST(QuorvelInHost, TheChosenEffectIsAppliedThroughTheMenuWhenItIsThere) {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// One run of Quorvel.aex in the stand-in host, with the machine's data folder emptied and
+// filled with the given files first, and what the host logged.
+class host_run {
+public:
+    struct result {
+        DWORD exit_code = 99;
+        nlohmann::json log;
+
+        nlohmann::json section(char const* name) const {
+            return log.value(name, nlohmann::json::array());
+        }
+        std::string failures() const { return section("failures").dump(); }
+        // The records of a section that name the popup ("title": "Quorvel").
+        std::vector<nlohmann::json> popup_records(char const* name) const;
+    };
+
+    static std::filesystem::path known_folder(KNOWNFOLDERID const& id);
+    // The per-machine data folder the plug-in reads and writes.
+    static std::filesystem::path data_folder();
+
+    nlohmann::json scene;
+    nlohmann::json script = nlohmann::json::array();
+    std::vector<std::wstring> arguments;
+    // Files of the data folder by name, and their text.
+    std::map<std::string, std::string> data_files;
+    // The chord the settings file names; none: no settings file.
+    std::optional<std::int32_t> shortcut;
+    // The host's program; empty: the one the build made.
+    std::filesystem::path program;
+
+    result run() const;
+};
+
+} // namespace test_support
