@@ -249,6 +249,9 @@ void standin_host::play() {
         std::int32_t max_sleep = static_cast<std::int32_t>(settings.idle_interval.count());
         call("an idle call",
              [&] { session.idle_hook()(global_refcon, session.idle_refcon(), &max_sleep); });
+        // The plug-in builds everything it shows in its first idle call.
+        if (idle_calls == 1)
+            phase("first idle call done");
     };
     // A run without actions still gives the plug-in one idle call, unless it is
     // single-stepped: then the death hook can come before any idle call.
