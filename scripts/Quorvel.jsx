@@ -11,25 +11,15 @@ function pluginPath() {
 
 function errorText(error) { return error && error.toString ? error.toString() : String(error); }
 
-// Sends one command (and, for the commands that take one, its argument) to the plug-in.
-function sendCommand(command, argument) {
-    var plugin = new ExternalObject("lib:" + pluginPath());
-    var result;
-    try {
-        if (argument === undefined) {
-            result = plugin.execute(command);
-        } else {
-            result = plugin.execute(command, argument);
-        }
-    } finally {
-        plugin.unload();
-    }
-    return result;
-}
-
+// Sends one command word to the plug-in and answers with its result, or -1 when it fails.
 function onButton(command) {
     try {
-        return sendCommand(command);
+        var plugin = new ExternalObject("lib:" + pluginPath());
+        try {
+            return plugin.execute(command);
+        } finally {
+            plugin.unload();
+        }
     } catch (error) {
         alert(errorText(error));
         return -1;

@@ -191,6 +191,12 @@ test('errors are shown and leave the plug-in unloaded', async (t) => {
         assert.ok(panel, 'the panel is still returned');
         assert.deepEqual(panel.children, []);
     });
+    await t.test('the status call fails', () => {
+        const {record, panel} = start(WINDOWS, {statusText : 'throw new Error("status failed");'});
+        assert.deepEqual(record.alerts, [ 'Error: status failed' ]);
+        assert.equal(record.loaded, 0);
+        assert.deepEqual(panel.children, []);
+    });
     await t.test('a status text without the images', () => {
         const {record, panel} = start(WINDOWS, {statusText : 'var shortcutValue = 0;\n'});
         assert.equal(record.alerts.length, 1);
