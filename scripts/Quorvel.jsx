@@ -116,10 +116,10 @@ function Quorvel(thisObj) {
         alert("Quorvel: Could not load plugin Quorvel.");
         return;
     }
+    // A palette of its own is shown too: one that is never shown would leave the user
+    // with nothing on the screen.
     var panel = createUI(thisObj);
-    if (panel instanceof Panel) {
-        panel.show();
-    }
+    panel.show();
 }
 
 Quorvel(this);

@@ -52,6 +52,7 @@ test('a palette of its own, or the host panel shown', () => {
     const window = palette.record.windows[0];
     assert.deepEqual([ window.kind, window.title, window.bounds, window.properties.resizeable ],
                      [ 'palette', 'Quorvel', [ 100, 100, 500, 600 ], true ]);
+    assert.deepEqual(palette.record.shown, [ window ], 'a palette that is not shown cannot be used');
 
     const docked = start(WINDOWS, {asPanel : true});
     assert.deepEqual(docked.record.windows, []);
