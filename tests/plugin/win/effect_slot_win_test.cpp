@@ -84,7 +84,7 @@ void read_open_menu() {
     if (auto const menu = reinterpret_cast<HMENU>(SendMessageW(shown, MN_GETHMENU, 0, 0)))
         read_menu(menu, "", script.lines);
     if (script.move_cursor_to.x >= 0)
-        SetCursorPos(script.move_cursor_to.x, script.move_cursor_to.y);
+        place_cursor(script.move_cursor_to.x, script.move_cursor_to.y);
 }
 
 menu_driver::action script_answer() {
@@ -114,7 +114,7 @@ protected:
         script.seen = nullptr;
         script.lines.clear();
         script.row = row;
-        cursor_at(x, y);
+        cursor_settled_at(x, y);
         {
             menu_driver const driver(script_answer(), read_open_menu);
             send(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));

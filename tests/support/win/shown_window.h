@@ -8,6 +8,7 @@
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/window.h"
 #include "tests/support/event_recorder.h"
+#include "tests/support/win/place_cursor.h"
 #include "tests/support/win/pump_messages.h"
 
 // A shown, active, frameless window at screen (50, 50), 300×200 units unless a fixture
@@ -52,6 +53,15 @@ protected:
     // handled, and one more move so that the widget under it is entered.
     void cursor_at(int x, int y) {
         SetCursorPos(left + x, top + y);
+        pump();
+        send(WM_MOUSEMOVE);
+        send(WM_MOUSEMOVE);
+    }
+
+    // The same for a test that reads the cursor back later than 100 ms after the move, as
+    // one does after a menu's modal loop: waits until the position holds (place_cursor.h).
+    void cursor_settled_at(int x, int y) {
+        place_cursor(left + x, top + y);
         pump();
         send(WM_MOUSEMOVE);
         send(WM_MOUSEMOVE);
