@@ -5,6 +5,8 @@
 #include <aclapi.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cwchar>
 #include <memory>
 #include <string>
