@@ -230,12 +230,17 @@ TEST_F(Installation, AnEmptyFolderFailsItsHalfAndWritesNothingElsewhere) {
     };
     // The working directory and the root of its drive are where empty folders would lead.
     temp_folder const working;
-    wchar_t const* const stray_maker_folder = L"\\Lumivex";
+    std::filesystem::path const stray_maker_folder =
+        std_path(working.path()).root_path() / "Lumivex";
+    std::error_code ignored;
+    // Only a failed run of this case can have left one in this prefix.
+    std::filesystem::remove_all(stray_maker_folder, ignored);
     wchar_t saved[MAX_PATH * 4] = {};
     GetCurrentDirectoryW(static_cast<DWORD>(std::size(saved)), saved);
     ASSERT_TRUE(SetCurrentDirectoryW(working.path().native().c_str()));
     for (empty_case const& test : cases) {
         SCOPED_TRACE(test.name);
+        remove_data_folder();
         slot_paths plugin_dirs;
         slot_paths script_dirs;
         std::string const host = test.plugin_given ? "plugin only" : "script only";
@@ -246,7 +251,8 @@ TEST_F(Installation, AnEmptyFolderFailsItsHalfAndWritesNothingElsewhere) {
 
         EXPECT_EQ(run(plugin_dirs, script_dirs)[installer::custom_slot], test.code);
         EXPECT_TRUE(std::filesystem::is_empty(std_path(working.path())));
-        EXPECT_EQ(GetFileAttributesW(stray_maker_folder), INVALID_FILE_ATTRIBUTES);
+        EXPECT_FALSE(std::filesystem::exists(stray_maker_folder));
+        std::filesystem::remove_all(stray_maker_folder, ignored);
         EXPECT_FALSE(exists(data_folder()));
         if (test.plugin_given) {
             EXPECT_TRUE(exists(installed_plugin(plugin_dirs[installer::custom_slot])));
