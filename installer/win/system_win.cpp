@@ -1,0 +1,262 @@
+#include "installer/win/system_win.h"
+
+#include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "installer/system.h"
+#include "lxsdk/base/handle_traits_win.h"
+#include "lxsdk/filesystem/files.h"
+#include "lxsdk/utils/lxpacker.h"
+
+namespace installer {
+
+static_assert(std::is_same_v<HRSRC__*, HRSRC>);
+
+namespace {
+
+using lxsdk::filesystem::file_path;
+
+constexpr int plugin_32bit_resource = 300; // not carried by this build
+constexpr int plugin_64bit_resource = 400;
+constexpr int package_resource = 500;
+
+package_unpacker unpacker = &lxsdk::utils::lxpacker::unpack_files;
+
+// The reader's code for an output it could not open, which the texts explain as a script
+// file that could not be created.
+constexpr int script_file_create_failed =
+    package_reader_failed + int{lxsdk::utils::lxpacker::output_open_failed};
+
+// The payload travels as resources of the program itself.
+HMODULE payload_module() {
+    return GetModuleHandleW(nullptr);
+}
+
+struct local_free {
+    void operator()(void* memory) const noexcept { LocalFree(memory); }
+};
+struct sid_free {
+    void operator()(void* sid) const noexcept { FreeSid(sid); }
+};
+
+// The registry subkey of each detected slot; the other slots are never detected here.
+struct detected_slot {
+    std::wstring_view subkey;
+    std::size_t slot;
+};
+constexpr detected_slot detected_slots[] = {{L"10.0", 2}, {L"10.5", 3}, {L"11", 4},  {L"12", 5},
+                                            {L"13", 6},   {L"13.5", 7}, {L"13.8", 8}};
+
+// A REG_SZ value of a subkey, empty when it is missing or of another type. The buffer grows
+// to whatever the value holds, so a long folder is never cut short.
+std::wstring registry_text(HKEY key, wchar_t const* subkey, wchar_t const* value) {
+    std::wstring text(256, L'\0');
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        auto bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+        LSTATUS const result =
+            SHRegGetValueW(key, subkey, value, SRRF_RT_REG_SZ, nullptr, text.data(), &bytes);
+        if (result == ERROR_MORE_DATA) {
+            text.resize(bytes / sizeof(wchar_t) + 1);
+            continue;
+        }
+        if (result != ERROR_SUCCESS)
+            return {};
+        text.resize(std::min<std::size_t>(bytes / sizeof(wchar_t), text.size()));
+        text.resize(std::wcslen(text.c_str()));
+        return text;
+    }
+    return {};
+}
+
+int payload_resource(std::size_t slot, int use_64bit) {
+    if (slot == custom_slot)
+        return use_64bit ? plugin_64bit_resource : plugin_32bit_resource;
+    return slot < 2 ? plugin_32bit_resource : plugin_64bit_resource;
+}
+
+// The plug-in half of a slot: installed, or the slot's error code.
+int install_plugin(file_path const& plugin_dir, std::size_t slot, int use_64bit) {
+    // An empty folder would put the maker folder at the root of the current drive.
+    if (plugin_dir.empty())
+        return plugin_file_create_failed;
+    file_path const maker_folder = get_plugin_folder(plugin_dir);
+    // It may exist already; a missing plug-in folder shows as the file's failure below.
+    CreateDirectoryW(maker_folder.native().c_str(), nullptr);
+    HRSRC const resource = FindResourceW(
+        payload_module(), MAKEINTRESOURCEW(payload_resource(slot, use_64bit)), RT_RCDATA);
+    if (!resource)
+        return plugin_resource_missing;
+    int const written =
+        write_resource_file(file_path(maker_folder.native() + L"\\Quorvel.aex"), resource);
+    return written == resource_written ? installed : written * 10;
+}
+
+// The script half of a slot: installed, or the slot's error code.
+int install_scripts(file_path const& script_dir) {
+    // An empty folder would unpack into the working directory, wherever that is.
+    if (script_dir.empty())
+        return script_file_create_failed;
+    CreateDirectoryW(script_dir.native().c_str(), nullptr);
+    HMODULE const module = payload_module();
+    HRSRC const resource = FindResourceW(module, MAKEINTRESOURCEW(package_resource), RT_RCDATA);
+    HGLOBAL const loaded = resource ? LoadResource(module, resource) : nullptr;
+    void const* const bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes)
+        return package_resource_failed;
+    int const result = unpacker(bytes, SizeofResource(module, resource), script_dir);
+    return result == lxsdk::utils::lxpacker::ok ? installed : package_reader_failed + result;
+}
+
+// Lets the built-in Users group change the plug-in's data files whoever installed it.
+void grant_users_full_control(file_path const& folder) {
+    lxsdk::utils::file_handle const handle(
+        CreateFileW(folder.native().c_str(), WRITE_DAC | READ_CONTROL, 0, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle)
+        return;
+    PACL old_dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(handle.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                        &old_dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+        return;
+    // The old DACL lies inside the descriptor.
+    std::unique_ptr<void, local_free> const descriptor_owner(descriptor);
+
+    SID_IDENTIFIER_AUTHORITY nt_authority = SECURITY_NT_AUTHORITY;
+    PSID users = nullptr;
+    if (!AllocateAndInitializeSid(&nt_authority, 2, SECURITY_BUILTIN_DOMAIN_RID,
+                                  DOMAIN_ALIAS_RID_USERS, 0, 0, 0, 0, 0, 0, &users))
+        return;
+    std::unique_ptr<void, sid_free> const users_owner(users);
+
+    EXPLICIT_ACCESS_W access{};
+    access.grfAccessPermissions = GENERIC_ALL;
+    access.grfAccessMode = GRANT_ACCESS;
+    access.grfInheritance = SUB_CONTAINERS_AND_OBJECTS_INHERIT;
+    access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    access.Trustee.TrusteeType = TRUSTEE_IS_GROUP;
+    access.Trustee.ptstrName = static_cast<LPWSTR>(users);
+    PACL new_dacl = nullptr;
+    if (SetEntriesInAclW(1, &access, old_dacl, &new_dacl) != ERROR_SUCCESS || !new_dacl)
+        return;
+    std::unique_ptr<void, local_free> const new_dacl_owner(new_dacl);
+    SetSecurityInfo(handle.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                    new_dacl, nullptr);
+}
+
+// The per-machine data folder after a fully successful run. Nothing here fails the run: the
+// plug-in makes the folder itself when it is missing, only without the Users entry.
+void create_data_folder() noexcept {
+    try {
+        file_path const base = lxsdk::filesystem::get_common_app_data_folder();
+        if (base.empty())
+            return;
+        file_path const folder(base.native() + L"\\Lumivex\\");
+        // An existing folder keeps the rights someone gave it.
+        if (CreateDirectoryW(folder.native().c_str(), nullptr))
+            grant_users_full_control(folder);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+int write_resource_file(file_path const& target, HRSRC__* resource) {
+    HMODULE const module = payload_module();
+    HGLOBAL const loaded = LoadResource(module, resource);
+    void const* const bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes)
+        return resource_load_failed;
+    DWORD const size = SizeofResource(module, resource);
+    lxsdk::utils::file_handle file(CreateFileW(target.native().c_str(), GENERIC_WRITE, 0, nullptr,
+                                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return resource_file_create_failed;
+    DWORD written = 0;
+    bool ok = WriteFile(file.get(), bytes, size, &written, nullptr) && written == size;
+    // A failed close can mean the last bytes never reached the disk.
+    ok = CloseHandle(file.release()) && ok;
+    return ok ? resource_written : resource_file_write_failed;
+}
+
+file_path get_plugin_folder(file_path const& plugin_folder) {
+    return file_path(plugin_folder.native() + L"\\Lumivex");
+}
+
+package_unpacker set_package_unpacker(package_unpacker replacement) {
+    return std::exchange(unpacker, replacement);
+}
+
+slot_paths System::get_plugin_paths() const {
+    slot_paths paths;
+    HKEY opened = nullptr;
+    // This program is 64-bit, and the hosts register in the 64-bit view.
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Adobe\\After Effects", 0,
+                      KEY_READ | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS)
+        return paths;
+    lxsdk::utils::registry_key const key(opened);
+    DWORD subkeys = 0;
+    if (RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        return paths;
+    for (DWORD index = 0; index < subkeys; ++index) {
+        wchar_t name[256] = {};
+        DWORD length = static_cast<DWORD>(std::size(name));
+        if (RegEnumKeyExW(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            continue;
+        for (detected_slot const& detected : detected_slots) {
+            if (detected.subkey != std::wstring_view(name, length))
+                continue;
+            std::wstring folder = registry_text(key.get(), name, L"PluginInstallPath");
+            if (!folder.empty())
+                paths[detected.slot] = file_path(std::move(folder));
+        }
+    }
+    return paths;
+}
+
+void System::install(slot_paths const& plugin_dirs, slot_paths const& script_dirs, int use_64bit) {
+    done.store(false, std::memory_order_release);
+    std::size_t current = slot_count;
+    // The code a slot gets when something throws in the middle of its work.
+    int failure = plugin_file_create_failed;
+    try {
+        for (std::size_t slot = 0; slot < slot_count; ++slot) {
+            if (plugin_dirs[slot].empty() && script_dirs[slot].empty())
+                continue;
+            current = slot;
+            failure = plugin_file_create_failed;
+            set_status(slot, installing);
+            int code = install_plugin(plugin_dirs[slot], slot, use_64bit);
+            if (code == installed) {
+                failure = script_file_create_failed;
+                code = install_scripts(script_dirs[slot]);
+            }
+            set_status(slot, code);
+            if (code != installed) {
+                done.store(true, std::memory_order_release);
+                return;
+            }
+        }
+        current = slot_count;
+        create_data_folder();
+    } catch (...) {
+        if (current < slot_count)
+            set_status(current, failure);
+    }
+    done.store(true, std::memory_order_release);
+}
+
+} // namespace installer
