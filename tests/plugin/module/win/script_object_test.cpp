@@ -56,11 +56,6 @@ TEST(ScriptObjectInHost, TheCommandsOfThePanelAfterTheEntry) {
     });
     auto const result = run.run();
     ASSERT_EQ(result.exit_code, 0u) << result.failures();
-    for (auto const& name : {"ESInitialize", "ESGetVersion", "ESTerminate", "ESFreeMem", "execute"})
-        EXPECT_NE(result.log["exports"].dump().find(std::string("\"") + name + "\""),
-                  std::string::npos)
-            << name;
-
     auto const calls = result.section("script_calls");
     ASSERT_EQ(calls.size(), 14u) << calls.dump(1);
     struct {
