@@ -29,6 +29,8 @@ namespace script_api {
 
 inline constexpr std::int32_t no_error = 0;
 inline constexpr std::int32_t bad_arguments = 20;
+// A command that failed inside; the engine reports any code but 0 as a failed call.
+inline constexpr std::int32_t command_failed = 1;
 
 // "ESInitialize": the names of the functions the object offers, comma-separated.
 using initialize_fn = char const* (*)();

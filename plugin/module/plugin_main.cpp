@@ -9,6 +9,8 @@
 #include "plugin/host_api.h"
 #include "plugin/host_version.h"
 #include "plugin/quorvel.h"
+#include "plugin/script_entry.h"
+#include "plugin/script_value.h"
 
 namespace {
 
@@ -26,6 +28,22 @@ host::error_code death_hook(void*, void*) {
     if (plugin_instance)
         plugin_instance->death();
     return host::no_error;
+}
+
+// Runs one call of the script engine under the crash-dump guard; a failure, a processor fault
+// among them, ends in the error box and the engine gets `failed`.
+template <typename Result, typename Body>
+Result script_call(Result failed, Body&& body) noexcept {
+    host::basic_suite const* const basic = plugin_instance ? plugin_instance->basic_suite : nullptr;
+    try {
+        crash_dump_guard const guard;
+        return body();
+    } catch (std::exception const& error) {
+        show_error(&error, basic);
+    } catch (...) {
+        show_error(nullptr, basic);
+    }
+    return failed;
 }
 
 } // namespace
@@ -47,3 +65,37 @@ extern "C" host::error_code PluginMain(host::basic_suite const* basic, std::int3
 
 static_assert(std::is_same_v<decltype(&PluginMain), host::plugin_main_fn>,
               "the entry point has the signature the host calls");
+
+// The script engine's face of the module: it loads the same file as an external object,
+// with or without the plug-in object, and calls these by name.
+
+extern "C" char const* ESInitialize() {
+    return script_call<char const*>("", [] { return ScriptEntry::functions; });
+}
+
+extern "C" std::int32_t ESGetVersion() {
+    return script_call<std::int32_t>(0, [] { return ScriptEntry::version; });
+}
+
+extern "C" void ESTerminate() {}
+
+extern "C" void ESFreeMem(void* memory) {
+    script_call<int>(0, [memory] {
+        ScriptEntry::free_result(memory);
+        return 0;
+    });
+}
+
+extern "C" std::int32_t execute(ScriptValue* arguments, std::int32_t count, ScriptValue* result) {
+    return script_call<std::int32_t>(script_api::command_failed, [&] {
+        return ScriptEntry(plugin_instance.get(), EffectsSettings::settings_file())
+            .execute(arguments, count, result);
+    });
+}
+
+static_assert(std::is_same_v<decltype(&ESInitialize), script_api::initialize_fn> &&
+                  std::is_same_v<decltype(&ESGetVersion), script_api::get_version_fn> &&
+                  std::is_same_v<decltype(&ESTerminate), script_api::terminate_fn> &&
+                  std::is_same_v<decltype(&ESFreeMem), script_api::free_mem_fn> &&
+                  std::is_same_v<decltype(&execute), script_api::function_fn>,
+              "the script engine's functions have the signatures it calls");

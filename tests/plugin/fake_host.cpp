@@ -71,6 +71,8 @@ host::error_code execute_script(host::plugin_id, char const* script, std::int32_
     return host::no_error;
 }
 host::error_code get_active_layer(host::layer_handle* layer) {
+    if (h().active_layer_throws)
+        throw std::runtime_error("the layer query failed");
     *layer = handle_of<host::layer_handle>(h().world.active_layer);
     return host::no_error;
 }

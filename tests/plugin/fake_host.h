@@ -76,6 +76,8 @@ public:
     bool unterminated_names = false;
     // Calls of the effect count that throw, as a host in trouble might; -1: every one.
     int effect_count_throws = 0;
+    // The active-layer query throws, as a host in trouble might.
+    bool active_layer_throws = false;
     // Calls of the effect count that store through a null pointer.
     int effect_count_faults = 0;
     bool idle_registered = false;

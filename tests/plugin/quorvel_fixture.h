@@ -25,6 +25,18 @@ inline host::error_code no_death(void*, void*) {
 
 inline std::string const user_presets = "docs/Adobe/After Effects CC 2015/User Presets";
 
+// A project with one composition whose one layer is selected, and two effects.
+inline fake_host::scene scene_with_a_layer() {
+    fake_host::scene world;
+    world.items = {{"Main", host::item_type_comp}};
+    world.comps = {0};
+    world.layers = {{"Title", 0, -1, 0}};
+    world.active_layer = 0;
+    world.project = "Shot.aep";
+    world.effects = {{10, "Gaussian Blur", "Blur & Sharpen"}, {11, "Glow", "Stylize"}};
+    return world;
+}
+
 // A plug-in object in a fake host, with its folders in a folder of the test's own.
 class QuorvelObject : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 
 #include "lxsdk/base/text.h"
 #include "tools/standin_host/screen_snapshot.h"
+#include "tools/standin_host/script_object.h"
 
 namespace standin {
 
@@ -218,6 +219,14 @@ bool script_runner::start(json const& action, std::uint64_t idle_calls) {
         where.world.select_layer(layer.is_null() ? -1 : layer.get<int>());
     } else if (what == "foreground") {
         SetForegroundWindow(window_named(action, where));
+    } else if (what == "script") {
+        auto const& arguments = action.at("args");
+        if (!arguments.is_array())
+            malformed(action, "\"args\" is not an array");
+        script_object object(where.plugin);
+        object.call(arguments, where.log);
+        if (where.after_call)
+            where.after_call("a script call");
     } else if (what == "snapshot") {
         take_snapshot(action);
     } else if (what == "sleep") {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ namespace standin {
 //                          optionally "item": the name of the item to make active first
 //   foreground             "window", as for move
 //   sleep                  "ms"
+//   script                 "args": an array of arguments for the plug-in's script object,
+//                          which is loaded from the plug-in's file for this one call of
+//                          "execute" and released again, as a panel script does it
 //   snapshot               "path": a PNG file of what the screen shows, the whole desktop
 //                          or, with "window" as for move, that window's rectangle with
 //                          whatever lies over it; a relative path is taken from the
@@ -51,6 +55,9 @@ public:
         HWND__* main_window;
         HWND__* other_window;
         std::wstring snapshot_folder; // where relative snapshot paths start
+        std::wstring plugin;          // the plug-in's file, for the script object
+        // Checks after a call into the plug-in that it released what it acquired.
+        std::function<void(char const* what)> after_call;
     };
 
     // A malformed script throws std::runtime_error naming the action.

@@ -211,7 +211,9 @@ void standin_host::play() {
     });
     script_runner runner(std::move(script),
                          {world, log, dog, main_window.handle(), other_window.handle(),
-                          std::filesystem::path(settings.log).parent_path().wstring()});
+                          std::filesystem::path(settings.log).parent_path().wstring(),
+                          settings.plugin,
+                          [&session](char const* what) { session.check_balance(what); }});
 
     phase("windows made");
     plugin_module module(settings.plugin);

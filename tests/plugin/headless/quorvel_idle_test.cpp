@@ -17,25 +17,14 @@ namespace {
 
 using lxsdk::ui::keyboard::key;
 using lxsdk::ui::stand_in::set_key_down;
-using test_support::fake_host;
 using test_support::QuorvelObject;
+using test_support::scene_with_a_layer;
 
 std::size_t count_of(std::string const& text, std::string const& part) {
     std::size_t count = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++count;
     return count;
-}
-
-fake_host::scene scene_with_a_layer() {
-    fake_host::scene world;
-    world.items = {{"Main", host::item_type_comp}};
-    world.comps = {0};
-    world.layers = {{"Title", 0, -1, 0}};
-    world.active_layer = 0;
-    world.project = "Shot.aep";
-    world.effects = {{10, "Gaussian Blur", "Blur & Sharpen"}, {11, "Glow", "Stylize"}};
-    return world;
 }
 
 // The idle loop of a plug-in object with a real popup, driven by the test's keys.

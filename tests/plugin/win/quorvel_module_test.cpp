@@ -175,7 +175,7 @@ protected:
     HMODULE module = nullptr;
 };
 
-TEST_F(QuorvelModuleImage, ExportsOnlyTheEntryNamedInThePropertyList) {
+TEST_F(QuorvelModuleImage, ExportsOnlyTheEntryAndTheScriptEnginesFunctions) {
     auto const entry = directory(IMAGE_DIRECTORY_ENTRY_EXPORT);
     ASSERT_NE(entry.VirtualAddress, 0u);
     auto const* exports = at<IMAGE_EXPORT_DIRECTORY>(entry.VirtualAddress);
@@ -183,9 +183,12 @@ TEST_F(QuorvelModuleImage, ExportsOnlyTheEntryNamedInThePropertyList) {
     auto const* name_rvas = at<DWORD>(exports->AddressOfNames);
     for (DWORD i = 0; i < exports->NumberOfNames; ++i)
         names.insert(at<char>(name_rvas[i]));
-    EXPECT_EQ(names, (std::set<std::string>{"PluginMain"}));
-    EXPECT_EQ(exports->NumberOfFunctions, 1u) << "no export by number alone";
-    EXPECT_NE(GetProcAddress(module, "PluginMain"), nullptr);
+    std::set<std::string> const expected = {"PluginMain",  "ESInitialize", "ESGetVersion",
+                                            "ESTerminate", "ESFreeMem",    "execute"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(exports->NumberOfFunctions, expected.size()) << "no export by number alone";
+    for (auto const& name : expected)
+        EXPECT_NE(GetProcAddress(module, name.c_str()), nullptr) << name;
 }
 
 TEST_F(QuorvelModuleImage, NeedsNoRuntimeLibraryBesideIt) {

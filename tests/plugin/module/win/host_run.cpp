@@ -41,7 +41,7 @@ fs::path host_run::data_folder() {
     return known_folder(FOLDERID_ProgramData) / "Lumivex";
 }
 
-host_run::result host_run::run() const {
+void host_run::prepare_data_folder() const {
     std::error_code ignored;
     fs::remove_all(data_folder(), ignored);
     if (!data_files.empty() || shortcut)
@@ -55,6 +55,10 @@ host_run::result host_run::run() const {
         EXPECT_TRUE(settings.save(
             lxsdk::filesystem::file_path((data_folder() / "effects_settings").native())));
     }
+}
+
+host_run::result host_run::run() const {
+    prepare_data_folder();
     lxsdk::filesystem::testing::temp_folder const folder;
     auto const scene_file = folder / "scene.json";
     auto const script_file = folder / "script.json";
@@ -71,6 +75,23 @@ host_run::result host_run::run() const {
         command += L" --script " + quoted(script_file.native());
     for (auto const& argument : arguments)
         command += L" " + quoted(argument);
+    return run_command(std::move(command), log_file);
+}
+
+host_run::result host_run::call_script_object() const {
+    prepare_data_folder();
+    lxsdk::filesystem::testing::temp_folder const folder;
+    auto const log_file = folder / "log.json";
+    std::wstring command = quoted(lxsdk::utils::to_wstring(STANDIN_HOST)) + L" --script-object " +
+                           quoted(lxsdk::utils::to_wstring(QUORVEL_MODULE)) + L" --log " +
+                           quoted(log_file.native());
+    for (auto const& argument : arguments)
+        command += L" " + quoted(argument);
+    return run_command(std::move(command), log_file);
+}
+
+host_run::result host_run::run_command(std::wstring command,
+                                       lxsdk::filesystem::file_path const& log_file) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/filesystem/file_path.h"
+
 namespace test_support {
 
 // One run of Quorvel.aex in the stand-in host, with the machine's data folder emptied and
@@ -37,6 +39,7 @@ public:
 
     nlohmann::json scene;
     nlohmann::json script = nlohmann::json::array();
+    // More options for the host; for the script object, the call's arguments.
     std::vector<std::wstring> arguments;
     // Files of the data folder by name, and their text.
     std::map<std::string, std::string> data_files;
@@ -46,6 +49,14 @@ public:
     std::filesystem::path program;
 
     result run() const;
+    // The module loaded only as the script engine's external object, in a host process
+    // without the plug-in's entry: one call of "execute" with `arguments` (each a JSON
+    // number, null or string, other text a string). The data folder is prepared as for run.
+    result call_script_object() const;
+
+private:
+    void prepare_data_folder() const;
+    static result run_command(std::wstring command, lxsdk::filesystem::file_path const& log_file);
 };
 
 } // namespace test_support
