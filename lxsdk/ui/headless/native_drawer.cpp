@@ -1,6 +1,7 @@
 #include "lxsdk/ui/headless/native_drawer.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "lxsdk/base/text.h"
@@ -91,7 +92,7 @@ void native_drawer::draw_image(math::ivec4 const& rect, native_bitmap&, bool) {
 }
 
 void native_drawer::draw_text(math::ivec4 const& rect, utils::string_view text) {
-    record(drawn_operation::kind::text, rect, text_color, text.to_string());
+    record_text(rect, text);
 }
 
 void native_drawer::draw_text_clipped(math::ivec4 const& layout, math::ivec4 const& clip,
@@ -100,17 +101,37 @@ void native_drawer::draw_text_clipped(math::ivec4 const& layout, math::ivec4 con
     math::_vec2<int> const origin = get_offset();
     math::ivec4 const extra{origin.x + clip.x, origin.y + clip.y, origin.x + clip.x + clip.w,
                             origin.y + clip.y + clip.h};
-    record(drawn_operation::kind::text, layout, text_color, text.to_string());
+    record_text(layout, text);
     operations.back().clip = intersect(operations.back().clip, extra);
 }
 
-math::_vec2<int> native_drawer::calc_text_size(utils::string_view text, math::_vec2<int> const&) {
-    std::size_t const count = units_per_code_point(text).size();
-    if (count == 0)
+math::_vec2<int> native_drawer::calc_text_size(utils::string_view text,
+                                               math::_vec2<int> const& max) {
+    if (units_per_code_point(text).empty())
         return {};
-    float const advance = font_size / 2;
-    return {static_cast<int>(static_cast<float>(count) * advance) + 1,
-            static_cast<int>(font_size * 1.25f) + 1};
+    float const advance = font.size / 2;
+    // A bound narrower than one code point still takes one per line, as a layout does.
+    std::size_t const per_line =
+        max.x > 0 ? std::max<std::size_t>(
+                        1, static_cast<std::size_t>(static_cast<float>(max.x) / advance))
+                  : 0;
+    std::size_t widest = 0;
+    std::size_t lines = 0;
+    std::string_view rest = text.std();
+    for (;;) {
+        std::size_t const end = rest.find('\n');
+        std::string_view const line = rest.substr(0, end);
+        std::size_t const count = units_per_code_point(line).size();
+        std::size_t const rows =
+            per_line == 0 || count == 0 ? 1 : (count + per_line - 1) / per_line;
+        widest = std::max(widest, per_line == 0 ? count : std::min(count, per_line));
+        lines += rows;
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    return {static_cast<int>(static_cast<float>(widest) * advance) + 1,
+            static_cast<int>(static_cast<float>(lines) * font.size * 1.25f) + 1};
 }
 
 std::vector<float> native_drawer::calc_char_positions(utils::string_view text) {
@@ -119,7 +140,7 @@ std::vector<float> native_drawer::calc_char_positions(utils::string_view text) {
         return {};
     std::vector<float> result{0.0f};
     for (int const n : units) {
-        result.push_back(font_size / 2);
+        result.push_back(font.size / 2);
         if (n == 2)
             result.push_back(0.0f);
     }
@@ -128,7 +149,25 @@ std::vector<float> native_drawer::calc_char_positions(utils::string_view text) {
 
 void native_drawer::record(drawn_operation::kind what, math::ivec4 const& rect,
                            math::vec4 const& color, std::string text) {
-    operations.push_back({what, rect, color, std::move(text), get_offset(), get_clip(), {}, 0});
+    drawn_operation op;
+    op.what = what;
+    op.rect = rect;
+    op.color = color;
+    op.text = std::move(text);
+    op.offset = get_offset();
+    op.clip = get_clip();
+    operations.push_back(std::move(op));
+}
+
+void native_drawer::record_text(math::ivec4 const& rect, utils::string_view text) {
+    record(drawn_operation::kind::text, rect, text_color, text.to_string());
+    drawn_operation& op = operations.back();
+    op.font_family = font.family;
+    op.font_size = font.size;
+    op.weight = font.weight;
+    op.style = font.style;
+    op.align = align;
+    op.valign = valign;
 }
 
 math::_vec2<int> native_drawer::get_offset() const {

@@ -46,13 +46,21 @@ struct drawn_operation {
     // A circle's centre and radius in the open widget's units.
     math::_vec2<float> centre;
     float radius = 0;
+    // The font and format a text was drawn with.
+    std::string font_family;
+    float font_size = 0;
+    font_weight weight = font_weight::normal;
+    font_style style = font_style::normal;
+    text_align align = text_align::left;
+    text_valign valign = text_valign::center;
 };
 
 // Builds without a window system have no surface to draw on: this drawer records every
 // drawing call instead, so that tests can read the paint order, the offsets and the
 // clipping of a widget tree. Text is measured by a fixed rule so that layout depending on
-// text widths can be tested without fonts: every code point advances half the font size,
-// and a line is 1.25 font sizes high.
+// text widths can be tested without fonts: every code point advances half the font size, a
+// line is 1.25 font sizes high, a line feed starts a new line and a width bound breaks a
+// line after as many code points as fit (at least one).
 class native_drawer {
 public:
     native_drawer() = default;
@@ -65,10 +73,14 @@ public:
     void set_pen_color(math::vec4 const& color, float) { pen = color; }
     void set_pen_style(pen_style) {}
     void set_text_color(math::vec4 const& color) { text_color = color; }
-    void set_text_font(utils::string_view, float size, font_weight, font_style) {
-        font_size = size;
+    void set_text_font(utils::string_view family, float size, font_weight weight,
+                       font_style style) {
+        font = {family.to_string(), size, weight, style};
     }
-    void set_text_format(text_align, text_valign) {}
+    void set_text_format(text_align horizontal, text_valign vertical) {
+        align = horizontal;
+        valign = vertical;
+    }
 
     void draw_rect(math::ivec4 const& rect);
     void fill_circle(math::_vec2<float> const& centre, float radius);
@@ -97,6 +109,7 @@ private:
 
     void record(drawn_operation::kind what, math::ivec4 const& rect, math::vec4 const& color,
                 std::string text = {});
+    void record_text(math::ivec4 const& rect, utils::string_view text);
     math::_vec2<int> get_offset() const;
     math::ivec4 get_clip() const;
 
@@ -104,7 +117,14 @@ private:
     math::vec4 brush{0, 0, 0, 1};
     math::vec4 pen{1, 1, 1, 1};
     math::vec4 text_color{1, 1, 1, 1};
-    float font_size = 12.0f;
+    struct text_font {
+        std::string family;
+        float size = 12.0f;
+        font_weight weight = font_weight::normal;
+        font_style style = font_style::normal;
+    } font;
+    text_align align = text_align::left;
+    text_valign valign = text_valign::center;
 };
 
 } // namespace lxsdk::ui

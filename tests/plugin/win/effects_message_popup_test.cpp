@@ -1,84 +1,26 @@
 // The message popup run modally over a shown owner: its answers to the buttons and keys, where
-// it opens and its size. Each run is driven by messages posted as it opens, and a timer ends a
-// run that got stuck with -1 so that nothing hangs.
+// it opens and its size.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
-#include "lxsdk/ui/event_manager.h"
 #include "plugin/color_scheme.h"
 #include "plugin/effects_message_popup.h"
-#include "tests/support/win/place_cursor.h"
-#include "tests/support/win/shown_window.h"
+#include "tests/support/win/modal_popup_test.h"
 
 using lxsdk::math::_vec2;
-using lxsdk::ui::event_info;
-using lxsdk::ui::event_manager;
-using lxsdk::ui::event_type;
 
 namespace {
 
-constexpr int stuck = -1;
-constexpr std::uint32_t give_up_timer = 1;
-constexpr std::uint32_t click_timer = 2;
-
-HWND hwnd_of(lxsdk::ui::window& w) {
-    return static_cast<HWND>(w.native_window->hwnd);
-}
-
-RECT screen_rect_of(lxsdk::ui::window& w) {
-    RECT r{};
-    GetWindowRect(hwnd_of(w), &r);
-    return r;
-}
-
 // The owner is the shown window at (50, 50), 300 x 200.
-class EffectsMessagePopupWin : public ShownWindow {
+class EffectsMessagePopupWin : public ModalPopupTest {
 protected:
     void SetUp() override {
-        ShownWindow::SetUp();
+        ModalPopupTest::SetUp();
         dark.fill(0);
-    }
-
-    // Runs the popup; `opening` runs as it opens, before its window shows.
-    int answer(EffectsMessagePopup& popup, std::function<void()> const& opening) {
-        lxsdk::ui::widget& root = popup.get_root_widget();
-        event_manager::instance().add_event(&popup, &events, event_type::show,
-                                            [&](event_info const&) { opening(); });
-        event_manager::instance().add_event(&root, &events, event_type::timer,
-                                            [&](event_info const& info) {
-                                                if (info.value == give_up_timer)
-                                                    popup.end_modal(stuck);
-                                            });
-        root.add_timer(give_up_timer, 3000, true);
-        return popup.show_modal();
-    }
-
-    // Presses and releases the left button over a widget of the popup, through the real
-    // cursor as a user would, once the popup is on the screen.
-    void click(EffectsMessagePopup& popup, lxsdk::ui::widget const& target) {
-        lxsdk::ui::widget& root = popup.get_root_widget();
-        event_manager::instance().add_event(
-            &root, &events, event_type::timer, [&popup, &target](event_info const& info) {
-                if (info.value != click_timer)
-                    return;
-                RECT const at = screen_rect_of(popup);
-                place_cursor(at.left + target.rect.x + target.rect.w / 2,
-                             at.top + target.rect.y + target.rect.h / 2);
-                for (UINT message : {UINT{WM_MOUSEMOVE}, UINT{WM_MOUSEMOVE}, UINT{WM_LBUTTONDOWN},
-                                     UINT{WM_LBUTTONUP}})
-                    PostMessageW(hwnd_of(popup), message, 0, 0);
-            });
-        root.add_timer(click_timer, 10, true);
-    }
-
-    static void key(EffectsMessagePopup& popup, WPARAM code) {
-        PostMessageW(hwnd_of(popup), WM_KEYDOWN, code, 0);
-        PostMessageW(hwnd_of(popup), WM_KEYUP, code, 0);
     }
 
     ColorScheme dark;
