@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -42,12 +43,14 @@ constexpr int save_item = 1;
 
 json scene_of(int bits, int width, int height, char const* pattern = "opaque") {
     return {{"project", {{"name", "Shot.aep"}, {"bits_per_channel", bits}}},
-            {"items", json::array({{{"name", "Main"},
-                                    {"type", "comp"},
-                                    {"width", width},
-                                    {"height", height},
-                                    {"pattern", pattern},
-                                    {"layers", json::array({{{"name", "Title"}}})}}})},
+            {"items",
+             json::array({{{"name", "Main"},
+                           {"type", "comp"},
+                           {"width", width},
+                           {"height", height},
+                           {"pattern", pattern},
+                           {"time", {48, 24}},
+                           {"layers", json::array({{{"name", "Title"}, {"time", {12, 24}}}})}}})},
             {"active_item", "Main"},
             {"active_layer", 0}};
 }
@@ -180,12 +183,13 @@ TEST_F(CaptureInHost, EveryBitDepthGivesTheFramesBytesInTheCaptureFolder) {
     struct {
         int bits;
         char const* pattern;
+        int world_type;
         char const* why;
     } const cases[] = {
-        {8, "opaque", "8-bit rows with padding"},
-        {16, "opaque", "16-bit rows with padding"},
-        {32, "opaque", "float rows with padding"},
-        {16, "full", "the host's full 16-bit value 32768 gives 255"},
+        {8, "opaque", 1, "8-bit rows with padding"},
+        {16, "opaque", 2, "16-bit rows with padding"},
+        {32, "opaque", 3, "float rows with padding"},
+        {16, "full", 2, "the host's full 16-bit value 32768 gives 255"},
     };
     for (auto const& c : cases) {
         fs::remove_all(captures);
@@ -193,6 +197,10 @@ TEST_F(CaptureInHost, EveryBitDepthGivesTheFramesBytesInTheCaptureFolder) {
         auto const run =
             run_capture(scene_of(c.bits, 64, 36, c.pattern), capture_script(screenshot_x));
         expect_balanced(run, c.why);
+        auto const renders = run.section("renders");
+        ASSERT_EQ(renders.size(), 1u) << c.why;
+        EXPECT_EQ(renders[0]["world_type"], c.world_type) << c.why;
+        EXPECT_EQ(renders[0]["time"], json::array({12, 24})) << c.why << ": the layer's own time";
         auto const files = files_in(captures);
         ASSERT_EQ(files.size(), 1u) << c.why << ": " << run.log.dump().substr(0, 3000);
         std::string const name = lxsdk::utils::to_utf8(files[0].filename().wstring());
@@ -238,6 +246,26 @@ TEST_F(CaptureInHost, ThePixelAspectRatioAndFullResolutionSetTheSize) {
         json const asked = run.section("downsample_factors");
         EXPECT_EQ(asked, c.downsample_asked ? json::array({{1, 1}}) : json::array()) << c.why;
     }
+}
+
+// The host sees the plug-in's calls only, and these mark where each stage ends.
+TEST_F(CaptureInHost, TheHostTimesEachStageOfAFullSizeCapture) {
+    full_resolution = true;
+    fs::create_directories(captures);
+    // Non-square pixels, so that the resize has work to do.
+    json scene = scene_of(32, 3840, 2160);
+    scene["items"][0]["pixel_aspect"] = {10, 11};
+    auto const run = run_capture(scene, capture_script(screenshot_x));
+    expect_balanced(run, "a 3840 x 2160 float frame");
+    auto const stages = run.section("capture_stages");
+    ASSERT_EQ(stages.size(), 1u) << run.log.dump().substr(0, 3000);
+    for (char const* stage :
+         {"render_ms", "conversion_ms", "aspect_resize_ms", "png_and_delivery_ms", "total_ms"})
+        EXPECT_GE(stages[0].value(stage, -1.0), 0.0) << stage;
+    std::cout << "capture stages of a 3840 x 2160 float frame: " << stages[0].dump() << "\n";
+    auto const files = files_in(captures);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(png_size_of(files[0]).width, 3490u);
 }
 
 TEST_F(CaptureInHost, ACaptureThatCannotBeWrittenLeavesNoFileAndNoFlash) {
