@@ -101,7 +101,8 @@ struct frame_request {
 };
 
 // The 8-bit pixels hold alpha, red, green, blue; the bitmap wants blue, green, red, alpha.
-// The colour stays straight: the bitmap's encoders write what it holds as it is.
+// The colour stays straight, as the host gave it, and reaches the clipboard so; the PNG
+// encoder takes the bitmap for premultiplied, so only opaque pixels reach a file exactly.
 void copy_reversed(std::vector<std::uint8_t> const& argb, lxsdk::ui::bitmap& frame) {
     auto const pixels = frame.lock();
     auto const width = static_cast<std::size_t>(pixels.pixel_size.x);
