@@ -282,6 +282,9 @@ struct render_options_suite_3 {
     placeholder_slot slot_10;
     error_code (*set_downsample_factor)(render_options_handle options, std::int16_t x,
                                         std::int16_t y);
+    // Frees options made by new_from_item; every set of options is disposed once. The
+    // published slots end at 11, so this one takes the next free index, 12.
+    error_code (*dispose)(render_options_handle options);
 };
 
 struct render_suite_3 {
@@ -301,8 +304,10 @@ struct world_suite_2 {
     static constexpr std::int32_t version = 2;
 
     placeholder_slot slot_0_to_6[7];
-    // Pixels are rows of four channels, alpha first, of the world's type; the first row
-    // starts at *base and each next one row_bytes later.
+    // Pixels are rows of four channels in the order alpha, red, green, blue, of the world's
+    // type, with premultiplied colour (no colour channel above alpha); the first row starts
+    // at *base and each next one row_bytes later, which may leave padding after a row's
+    // pixels.
     error_code (*get_world_info)(world_handle world, void** base, std::uint64_t* row_bytes,
                                  std::int32_t* width, std::int32_t* height);
 };

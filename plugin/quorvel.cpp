@@ -3,16 +3,24 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <utility>
+#include <vector>
 
+#include "lxsdk/base/non_copyable.h"
 #include "lxsdk/base/text.h"
 #include "lxsdk/filesystem/directory.h"
 #include "lxsdk/filesystem/files.h"
+#include "lxsdk/ui/bitmap.h"
+#include "lxsdk/ui/clipboard.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/file_browser.h"
 #include "lxsdk/ui/keyboard.h"
+#include "lxsdk/utils/image_buffer.h"
 #include "lxsdk/utils/thread_pool.h"
 #include "plugin/crash_dump_guard.h"
 #include "plugin/error_box.h"
+#include "plugin/frame_capture.h"
 #include "plugin/host_platform.h"
 #include "plugin/host_request.h"
 #include "plugin/host_text.h"
@@ -41,6 +49,133 @@ constexpr int max_retry_doublings = 6;
 template <std::size_t N>
 std::string name_in(char const (&buffer)[N]) {
     return std::string(buffer, strnlen(buffer, N));
+}
+
+constexpr char save_dialog_title[] = "Save to PNG";
+constexpr char png_filter_name[] = "PNG files (*.png)";
+constexpr char png_filter_pattern[] = "*.png";
+constexpr int png_format = 1;
+
+// What the host renders for a project's bit depth.
+struct world_format {
+    std::int32_t type;
+    std::uint32_t bytes_per_channel;
+};
+
+world_format world_format_of(std::int32_t bit_depth) {
+    switch (bit_depth) {
+    case host::bit_depth_8:
+        return {host::world_type_8, 1};
+    case host::bit_depth_16:
+        return {host::world_type_16, 2};
+    default:
+        return {host::world_type_32, 4};
+    }
+}
+
+// A host object held for one capture and given back however the capture ends: the render
+// options are disposed, the frame is checked in.
+template <class Suite, class Handle, host::error_code (*Suite::*give_back)(Handle)>
+struct held_object : lxsdk::non_copyable_non_moveable {
+    explicit held_object(Suite const* suite_in) : suite(suite_in) {}
+    ~held_object() {
+        if (suite && handle)
+            (suite->*give_back)(handle);
+    }
+    Suite const* const suite;
+    Handle handle = nullptr;
+};
+
+using render_options = held_object<host::render_options_suite_3, host::render_options_handle,
+                                   &host::render_options_suite_3::dispose>;
+using checked_out_frame = held_object<host::render_suite_3, host::frame_receipt_handle,
+                                      &host::render_suite_3::checkin_frame>;
+
+// What to render.
+struct frame_request {
+    host::plugin_id plugin;
+    host::item_handle item;
+    host::time_value time;
+    std::int32_t bit_depth;
+    bool full_resolution;
+};
+
+// The 8-bit pixels hold alpha, red, green, blue; the bitmap wants blue, green, red, alpha.
+// Both keep colour premultiplied, so the bytes only change their order.
+void copy_reversed(std::vector<std::uint8_t> const& argb, lxsdk::ui::bitmap& frame) {
+    auto const pixels = frame.lock();
+    auto const width = static_cast<std::size_t>(pixels.pixel_size.x);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(pixels.pixel_size.y); ++y) {
+        std::uint8_t const* in = argb.data() + y * width * 4;
+        std::uint8_t* out = pixels.data + y * pixels.stride;
+        for (std::size_t x = 0; x < width; ++x, in += 4, out += 4) {
+            out[0] = in[3];
+            out[1] = in[2];
+            out[2] = in[1];
+            out[3] = in[0];
+        }
+    }
+    frame.unlock(pixels);
+}
+
+// Renders the composition item's frame at the time and converts it into a bitmap of square
+// pixels; null when the host gave no frame or an empty one. The options and the receipt
+// stay with the caller, who gives them back however the capture ends.
+std::unique_ptr<lxsdk::ui::bitmap> render_frame(HostSuites& suites, frame_request const& what,
+                                                render_options& options,
+                                                checked_out_frame& receipt) {
+    auto const* worlds = suites.get<host::world_suite_2>();
+    if (!options.suite || !receipt.suite || !worlds)
+        return nullptr;
+    world_format const format = world_format_of(what.bit_depth);
+
+    options.suite->new_from_item(what.plugin, what.item, &options.handle);
+    if (!options.handle)
+        return nullptr;
+    options.suite->set_time(options.handle, what.time);
+    options.suite->set_world_type(options.handle, format.type);
+    if (what.full_resolution)
+        options.suite->set_downsample_factor(options.handle, 1, 1);
+
+    auto const* render = receipt.suite;
+    render->render_and_checkout_frame(options.handle, nullptr, nullptr, &receipt.handle);
+    if (!receipt.handle)
+        return nullptr;
+    host::world_handle world = nullptr;
+    render->get_receipt_world(receipt.handle, &world);
+    void* base = nullptr;
+    std::uint64_t row_bytes = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (world)
+        worlds->get_world_info(world, &base, &row_bytes, &width, &height);
+    // A world without pixels, or with rows too short for its width, has nothing to read.
+    std::uint64_t const pixel_row_bytes =
+        static_cast<std::uint64_t>(std::max(width, 0)) * 4 * format.bytes_per_channel;
+    if (!base || width <= 0 || height <= 0 || row_bytes < pixel_row_bytes)
+        return nullptr;
+
+    auto frame = std::make_unique<lxsdk::ui::bitmap>();
+    {
+        lxsdk::utils::image_buffer const image(base, {width, height}, row_bytes,
+                                               format.bytes_per_channel);
+        std::uint64_t const bytes =
+            static_cast<std::uint64_t>(width) * 4 * static_cast<std::uint64_t>(height);
+        std::vector<std::uint8_t> argb(static_cast<std::size_t>(bytes), 0);
+        auto& pool = lxsdk::utils::thread_pool::instance();
+        pool.job = image.to_rgba8(argb.data());
+        pool.count = static_cast<std::uint32_t>(height);
+        pool.run();
+        pool.job = nullptr;
+        frame->create({width, height});
+        copy_reversed(argb, *frame);
+    }
+
+    host::ratio aspect{1, 1};
+    if (auto const* items = suites.get<host::item_suite_13>())
+        items->get_pixel_aspect_ratio(what.item, &aspect);
+    frame->resize({aspect_corrected_width(width, aspect), height});
+    return frame;
 }
 
 bool is_usable_layer_type(std::int32_t type) {
@@ -225,8 +360,87 @@ void Quorvel::on_apply_effect(event_info const& info) {
 }
 
 void Quorvel::on_host_request(event_info const& info) {
-    if (static_cast<HostRequest>(info.value) == HostRequest::rescan_effects && popup)
+    auto const request = static_cast<HostRequest>(static_cast<std::uint32_t>(info.value));
+    HostSuites suites(basic_suite);
+    host::project_handle current = nullptr;
+    if (auto const* projects = suites.get<host::project_suite_8>()) {
+        if (projects->get_project_by_index(0, &current) != host::no_error)
+            current = nullptr;
+    }
+    if (!current)
+        current = project;
+
+    host::layer_handle const layer = get_active_layer(suites);
+    host::comp_handle comp = nullptr;
+    if (layer) {
+        if (auto const* layers = suites.get<host::layer_suite_11>()) {
+            if (layers->get_parent_comp(layer, &comp) != host::no_error)
+                comp = nullptr;
+        }
+    } else {
+        comp = get_target_comp(suites);
+    }
+    // Nothing to capture, and nothing whose effects could have changed.
+    if (!comp)
+        return;
+
+    host::item_handle item = nullptr;
+    if (auto const* comps = suites.get<host::comp_suite_15>())
+        comps->get_item_from_comp(comp, &item);
+    host::time_value time{0, 1};
+    if (layer) {
+        if (auto const* layers = suites.get<host::layer_suite_11>())
+            layers->get_current_time(layer, host::layer_time_mode_layer, &time);
+    } else if (auto const* items = suites.get<host::item_suite_10>()) {
+        items->get_item_current_time(item, &time);
+    }
+
+    {
+        // Declared before the bitmap, so that the frame is checked in after the delivery and
+        // the bitmap goes first, as it would without a failure.
+        render_options options(suites.get<host::render_options_suite_3>());
+        checked_out_frame receipt(suites.get<host::render_suite_3>());
+        frame_request const what{plugin_id, item, time, get_bit_depth(), settings.full_resolution};
+        std::unique_ptr<lxsdk::ui::bitmap> const frame =
+            render_frame(suites, what, options, receipt);
+        if (frame)
+            deliver_frame(suites, request, *frame, comp, current);
+    }
+    if (request == HostRequest::rescan_effects && popup)
         popup->set_effects(load_effects());
+}
+
+void Quorvel::deliver_frame(HostSuites& suites, HostRequest request, lxsdk::ui::bitmap& frame,
+                            host::comp_handle comp, host::project_handle project_handle) {
+    bool delivered = false;
+    switch (request) {
+    case HostRequest::capture_frame: {
+        std::string const comp_name = get_comp_name(suites, comp);
+        std::string const project_name = get_project_name(suites, project_handle);
+        // An empty setting would make the path relative to whatever folder the host is in.
+        if (settings.save_location.empty())
+            break;
+        file_path const folder(settings.save_location);
+        delivered = frame.save_file(folder.append(capture_file_name(
+                                        project_name, comp_name, lxsdk::utils::get_time_string())),
+                                    png_format);
+        break;
+    }
+    case HostRequest::copy_frame:
+        delivered = lxsdk::ui::clipboard::set_image(frame);
+        break;
+    case HostRequest::save_png: {
+        auto const chosen = lxsdk::filesystem::file_browser::file_save_dialog(
+            host_window.get(), save_dialog_title, {{png_filter_name, png_filter_pattern}}, 0, "");
+        if (!chosen.empty())
+            delivered = frame.save_file(chosen.front(), png_format);
+        break;
+    }
+    default:
+        break;
+    }
+    if (delivered && popup)
+        popup->frame_delivered = true;
 }
 
 host::layer_handle Quorvel::get_active_layer(HostSuites& suites) {

@@ -13,9 +13,14 @@
 #include "plugin/effect_info.h"
 #include "plugin/effects_settings.h"
 #include "plugin/host_api.h"
+#include "plugin/host_request.h"
 #include "plugin/host_suites.h"
 
 class QuorvelWindow;
+
+namespace lxsdk::ui {
+class bitmap;
+}
 
 // The plug-in object: what the host's entry point creates and its idle and death hooks
 // drive. The idle hook builds the popup on its first call, then polls the keyboard chord
@@ -93,6 +98,11 @@ public:
     host::project_handle project = nullptr;
 
 private:
+    // Sends the frame where the request says; a frame that got there is reported to the
+    // popup.
+    void deliver_frame(HostSuites& suites, HostRequest request, lxsdk::ui::bitmap& frame,
+                       host::comp_handle comp, host::project_handle project_handle);
+
     // The stages of the first idle step, each run until it has succeeded once.
     bool first_step_done() const;
     void first_step();

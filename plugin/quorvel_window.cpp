@@ -502,11 +502,14 @@ void QuorvelWindow::on_timer(event_info const& info) {
 }
 
 void QuorvelWindow::take_screenshot() {
+    frame_delivered = false;
+    lxsdk::ui::event_manager::instance().fire_event(this, event_type::application,
+                                                    value_of(HostRequest::capture_frame));
+    if (!frame_delivered)
+        return;
     root.add_timer(flash_timer, flash_period_ms, false);
     flash = flash_start;
     root.update();
-    lxsdk::ui::event_manager::instance().fire_event(this, event_type::application,
-                                                    value_of(HostRequest::capture_frame));
 }
 
 void QuorvelWindow::show_export_menu() {

@@ -118,6 +118,9 @@ public:
     bool layer_selected = true;
     bool comp_present = false;
     float flash = 0;
+    // Set by the handler of a frame request once the frame reached where it was sent; the
+    // screenshot's flash shows only then, so that a capture that failed never looks done.
+    bool frame_delivered = false;
     int news_count = -1;
 
     lxsdk::ui::FlowPanel flow_panel{0, true, true, true};

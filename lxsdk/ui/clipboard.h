@@ -20,8 +20,9 @@ public:
     // lone surrogate becomes U+FFFD.
     static std::string get_text();
     // Replaces the contents with every pixel of the bitmap, as a plain and as a bit-field
-    // device-independent bitmap; an empty bitmap changes nothing.
-    static void set_image(bitmap& image);
+    // device-independent bitmap; an empty bitmap changes nothing. True when the clipboard
+    // took both.
+    static bool set_image(bitmap& image);
 };
 
 } // namespace lxsdk::ui

@@ -71,6 +71,10 @@ image_buffer::image_buffer(extent size)
 
 image_buffer::image_buffer(void const* source, extent size, std::uint64_t source_row_bytes,
                            std::uint32_t bytes_per_channel)
+    : image_buffer(source, size, source_row_bytes, bytes_per_channel, thread_pool::instance()) {}
+
+image_buffer::image_buffer(void const* source, extent size, std::uint64_t source_row_bytes,
+                           std::uint32_t bytes_per_channel, thread_pool& pool)
     : dimensions(non_negative(size.x), non_negative(size.y)) {
     if (bytes_per_channel != 1 && bytes_per_channel != 2 && bytes_per_channel != 4) {
         data = std::make_unique<float[]>(float_count(dimensions));
@@ -126,7 +130,6 @@ image_buffer::image_buffer(void const* source, extent size, std::uint64_t source
         break;
     }
 
-    thread_pool& pool = thread_pool::instance();
     pool.job = std::move(convert);
     pool.count = static_cast<std::uint32_t>(dimensions.y);
     pool.run();

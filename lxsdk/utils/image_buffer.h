@@ -24,6 +24,9 @@ public:
     // Any other channel size leaves the buffer zero-filled.
     image_buffer(void const* source, extent size, std::uint64_t source_row_bytes,
                  std::uint32_t bytes_per_channel);
+    // The same on the given pool, which is idle: what a measure of the pool's scaling needs.
+    image_buffer(void const* source, extent size, std::uint64_t source_row_bytes,
+                 std::uint32_t bytes_per_channel, thread_pool& pool);
 
     extent size() const { return dimensions; }
     // size().x * 4 floats per row.

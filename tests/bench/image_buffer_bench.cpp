@@ -134,4 +134,44 @@ void BM_to_rgba8_baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_to_rgba8_baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A 3840 x 2160 frame of a 32-bit project, both conversions of a capture, on a pool of one
+// worker against the pool of one worker per processor: the ratio is how much faster the
+// frame converts on all of them. Both convert into memory faulted in already, so that the
+// system's page faults, which the workers do not share out, do not hide the scaling.
+std::vector<float> const& argb32_frame() {
+    static std::vector<float> const frame = [] {
+        std::vector<float> values(frame_pixels * 4);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = static_cast<float>((i * 2654435761u) % 1024) / 1000.0f;
+        return values;
+    }();
+    return frame;
+}
+
+void convert_argb32_frame(benchmark::State& state, thread_pool& pool) {
+    allocator_keeps_memory const keeps(float_bytes);
+    auto const& frame = argb32_frame();
+    std::vector<std::uint8_t> bytes(frame_pixels * 4);
+    for (auto _ : state) {
+        image_buffer const image(frame.data(), {frame_width, frame_height},
+                                 std::uint64_t{frame_width} * 16, 4, pool);
+        pool.job = image.to_rgba8(bytes.data());
+        pool.count = frame_height;
+        pool.run();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(float_bytes));
+}
+
+void BM_argb32_frame_on_one_worker(benchmark::State& state) {
+    thread_pool one(1);
+    convert_argb32_frame(state, one);
+}
+BENCHMARK(BM_argb32_frame_on_one_worker)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_argb32_frame_on_one_worker_baseline(benchmark::State& state) {
+    convert_argb32_frame(state, thread_pool::instance());
+}
+BENCHMARK(BM_argb32_frame_on_one_worker_baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace

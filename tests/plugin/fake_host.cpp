@@ -219,6 +219,64 @@ host::error_code get_effect_category(host::installed_effect_key key, char* categ
     return host::no_error;
 }
 
+host::error_code get_layer_time(host::layer_handle, std::int32_t, host::time_value* time) {
+    *time = {1, 24};
+    return host::no_error;
+}
+host::error_code get_item_time(host::item_handle, host::time_value* time) {
+    *time = {2, 24};
+    return host::no_error;
+}
+host::error_code get_pixel_aspect_ratio(host::item_handle, host::ratio* aspect) {
+    *aspect = {1, 1};
+    return host::no_error;
+}
+host::error_code new_render_options(host::plugin_id, host::item_handle,
+                                    host::render_options_handle* options) {
+    ++h().live_options;
+    *options = handle_of<host::render_options_handle>(0);
+    return host::no_error;
+}
+host::error_code set_render_time(host::render_options_handle, host::time_value) {
+    return host::no_error;
+}
+host::error_code set_world_type(host::render_options_handle, std::int32_t) {
+    return host::no_error;
+}
+host::error_code set_downsample_factor(host::render_options_handle, std::int16_t, std::int16_t) {
+    return host::no_error;
+}
+host::error_code dispose_render_options(host::render_options_handle) {
+    --h().live_options;
+    return host::no_error;
+}
+host::error_code render_frame(host::render_options_handle, host::render_cancel_fn, void*,
+                              host::frame_receipt_handle* receipt) {
+    ++h().renders;
+    ++h().live_frames;
+    h().frame_pixels.assign(static_cast<std::size_t>(h().world.frame_width) *
+                                static_cast<std::size_t>(h().world.frame_height) * 4,
+                            0x80);
+    *receipt = handle_of<host::frame_receipt_handle>(0);
+    return host::no_error;
+}
+host::error_code checkin_frame(host::frame_receipt_handle) {
+    --h().live_frames;
+    return host::no_error;
+}
+host::error_code get_receipt_world(host::frame_receipt_handle, host::world_handle* world) {
+    *world = handle_of<host::world_handle>(0);
+    return host::no_error;
+}
+host::error_code get_world_info(host::world_handle, void** base, std::uint64_t* row_bytes,
+                                std::int32_t* width, std::int32_t* height) {
+    *base = h().frame_pixels.data();
+    *row_bytes = static_cast<std::uint64_t>(h().world.frame_width) * 4;
+    *width = h().world.frame_width;
+    *height = h().world.frame_height;
+    return host::no_error;
+}
+
 template <class Suite>
 Suite make_table(void (*fill)(Suite&)) {
     Suite table{};
@@ -243,12 +301,16 @@ host::layer_suite_5 const layer_5 =
 host::layer_suite_11 const layer_11 = make_table<host::layer_suite_11>([](auto& t) {
     t.get_source_item = get_source_item;
     t.get_parent_comp = get_parent_comp;
+    t.get_current_time = get_layer_time;
 });
 host::item_suite_10 const item_10 = make_table<host::item_suite_10>([](auto& t) {
     t.get_active_item = get_active_item;
     t.get_item_type = get_item_type;
     t.get_item_name = get_item_name;
+    t.get_item_current_time = get_item_time;
 });
+host::item_suite_13 const item_13 = make_table<host::item_suite_13>(
+    [](auto& t) { t.get_pixel_aspect_ratio = get_pixel_aspect_ratio; });
 host::comp_suite_9 const comp_9 =
     make_table<host::comp_suite_9>([](auto& t) { t.get_comp_from_item = get_comp_from_item; });
 host::comp_suite_15 const comp_15 =
@@ -274,6 +336,22 @@ host::effect_suite_3 const effect_3 = make_table<host::effect_suite_3>([](auto& 
     t.get_effect_category = get_effect_category;
 });
 
+host::render_options_suite_3 const render_options_3 =
+    make_table<host::render_options_suite_3>([](auto& t) {
+        t.new_from_item = new_render_options;
+        t.set_time = set_render_time;
+        t.set_world_type = set_world_type;
+        t.set_downsample_factor = set_downsample_factor;
+        t.dispose = dispose_render_options;
+    });
+host::render_suite_3 const render_3 = make_table<host::render_suite_3>([](auto& t) {
+    t.render_and_checkout_frame = render_frame;
+    t.checkin_frame = checkin_frame;
+    t.get_receipt_world = get_receipt_world;
+});
+host::world_suite_2 const world_2 =
+    make_table<host::world_suite_2>([](auto& t) { t.get_world_info = get_world_info; });
+
 template <class Suite>
 bool offer(char const* name, std::int32_t version, Suite const& table, void const** suite) {
     if (std::strcmp(name, Suite::name) != 0 || version != Suite::version)
@@ -289,7 +367,9 @@ host::error_code acquire(char const* name, std::int32_t version, void const** su
         offer(name, version, layer_5, suite) || offer(name, version, layer_11, suite) ||
         offer(name, version, item_10, suite) || offer(name, version, comp_9, suite) ||
         offer(name, version, comp_15, suite) || offer(name, version, project_8, suite) ||
-        offer(name, version, memory_1, suite) || offer(name, version, effect_3, suite);
+        offer(name, version, memory_1, suite) || offer(name, version, effect_3, suite) ||
+        offer(name, version, item_13, suite) || offer(name, version, render_options_3, suite) ||
+        offer(name, version, render_3, suite) || offer(name, version, world_2, suite);
     if (!found)
         return refused;
     ++h().acquired[{name, version}];

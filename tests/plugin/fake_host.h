@@ -45,6 +45,9 @@ public:
         // The script engine's reply to any script that asks for one; none: no result handle.
         std::optional<std::string> script_reply;
         std::vector<effect> effects;
+        // What every render gives: an 8-bit frame of this size; 0 x 0 gives no pixels.
+        std::int32_t frame_width = 2;
+        std::int32_t frame_height = 2;
     };
 
     struct applied_effect {
@@ -92,6 +95,11 @@ public:
     std::map<host::memory_handle, int> memory_locks;
     int freed_while_locked = 0;
     int next_effect_ref = 1;
+    // Render options and frames the plug-in holds, and every render asked for.
+    int live_options = 0;
+    int live_frames = 0;
+    int renders = 0;
+    std::vector<std::uint8_t> frame_pixels;
 
 private:
     static inline fake_host* instance = nullptr;

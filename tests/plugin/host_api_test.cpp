@@ -84,6 +84,7 @@ static_assert(offsetof(host::render_options_suite_3, new_from_item) == slot(0));
 static_assert(offsetof(host::render_options_suite_3, set_time) == slot(3));
 static_assert(offsetof(host::render_options_suite_3, set_world_type) == slot(9));
 static_assert(offsetof(host::render_options_suite_3, set_downsample_factor) == slot(11));
+static_assert(offsetof(host::render_options_suite_3, dispose) == slot(12));
 
 static_assert(is_table<host::render_suite_3>());
 static_assert(offsetof(host::render_suite_3, render_and_checkout_frame) == slot(0));

@@ -1,6 +1,7 @@
 #include "tools/standin_host/host_session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -694,6 +695,7 @@ host::error_code new_from_item(host::plugin_id plugin, host::item_handle item,
     made->downsample_y = s().world.items[static_cast<std::size_t>(index)].downsample_y;
     *options = reinterpret_cast<host::render_options_handle>(made.get());
     s().options.insert(std::move(made));
+    ++s().options_made;
     return host::no_error;
 }
 
@@ -721,6 +723,7 @@ host::error_code set_downsample_factor(host::render_options_handle options, std:
                                        std::int16_t y) {
     if (auto const code = failing(render_options_3, 11))
         return *code;
+    s().log.add("downsample_factors", nlohmann::json::array({x, y}));
     auto* entry = options_of(options);
     if (entry == nullptr || x < 1 || y < 1)
         return refuse("set_downsample_factor of no render options, or below 1");
@@ -729,25 +732,52 @@ host::error_code set_downsample_factor(host::render_options_handle options, std:
     return host::no_error;
 }
 
-// Every pixel alpha full and the colours at half, in the world's own channel type.
-void fill_frame(host_session::frame& out, std::int32_t world_type) {
-    std::size_t const channel = world_type == host::world_type_8    ? 1
-                                : world_type == host::world_type_16 ? 2
-                                                                    : 4;
-    out.row_bytes = static_cast<std::uint64_t>(out.width) * 4 * channel;
-    out.pixels.assign(out.row_bytes * static_cast<std::uint64_t>(out.height), 0);
-    for (std::size_t at = 0; at + 4 * channel <= out.pixels.size(); at += 4 * channel) {
-        for (std::size_t c = 0; c < 4; ++c) {
-            double const value = c == 0 ? 1.0 : 0.5;
-            auto* target = out.pixels.data() + at + c * channel;
-            if (channel == 1) {
-                *target = static_cast<std::uint8_t>(value * 255);
-            } else if (channel == 2) {
-                auto const v = static_cast<std::uint16_t>(value * 32768);
-                std::memcpy(target, &v, 2);
-            } else {
-                auto const v = static_cast<float>(value);
-                std::memcpy(target, &v, 4);
+host::error_code dispose_render_options(host::render_options_handle options) {
+    if (auto const code = failing(render_options_3, 12))
+        return *code;
+    auto const found = find_owned(s().options, options);
+    if (found == s().options.end())
+        return refuse("dispose of no render options the host made, or of ones disposed already");
+    s().options.erase(found);
+    ++s().options_disposed;
+    return host::no_error;
+}
+
+std::size_t channel_bytes_of(std::int32_t world_type) {
+    return world_type == host::world_type_8 ? 1 : world_type == host::world_type_16 ? 2 : 4;
+}
+
+// Bytes after each row's pixels, filled with a value no pixel of the pattern holds in that
+// place, so that a conversion that reads them, or takes a row to start where the last
+// one's pixels end, shows it.
+constexpr std::uint64_t row_padding = 24;
+constexpr std::uint8_t padding_byte = 0xA5;
+
+// The item's pattern in the world's own channel type: 8-bit values as they are, 16-bit
+// ones scaled to 32767 (the full pattern at the host's full value, 32768) and floats
+// scaled to 1.
+void fill_frame(host_session::frame& out, std::int32_t world_type, frame_pattern pattern) {
+    std::size_t const channel = channel_bytes_of(world_type);
+    auto const width = static_cast<std::uint64_t>(out.width);
+    out.row_bytes = width * 4 * channel + row_padding;
+    out.pixels.assign(out.row_bytes * static_cast<std::uint64_t>(out.height), padding_byte);
+    for (std::int64_t y = 0; y < out.height; ++y) {
+        auto* target = out.pixels.data() + static_cast<std::uint64_t>(y) * out.row_bytes;
+        for (std::int64_t x = 0; x < out.width; ++x) {
+            for (int c = 0; c < 4; ++c, target += channel) {
+                std::uint8_t const value = pattern_value(pattern, x, y, c);
+                if (channel == 1) {
+                    *target = value;
+                } else if (channel == 2) {
+                    auto const v =
+                        pattern == frame_pattern::full
+                            ? std::uint16_t{32768}
+                            : static_cast<std::uint16_t>(std::lround(value * 32767.0 / 255.0));
+                    std::memcpy(target, &v, 2);
+                } else {
+                    float const v = static_cast<float>(value) / 255.0f;
+                    std::memcpy(target, &v, 4);
+                }
             }
         }
     }
@@ -761,20 +791,62 @@ host::error_code render_and_checkout_frame(host::render_options_handle options,
     auto const* entry = options_of(options);
     if (entry == nullptr || receipt == nullptr)
         return refuse("render_and_checkout_frame of no render options");
+    host_session::capture_timeline timeline;
+    timeline.render_start = host_session::capture_timeline::clock::now();
     auto const& item = s().world.items[static_cast<std::size_t>(entry->item)];
     auto made = std::make_unique<host_session::frame>();
     made->width = item.width / entry->downsample_x;
     made->height = item.height / entry->downsample_y;
-    fill_frame(*made, entry->world_type);
+    fill_frame(*made, entry->world_type, item.pattern);
     s().log.add("renders", {{"item", item.name},
                             {"time", {entry->time.value, entry->time.scale}},
                             {"world_type", entry->world_type},
                             {"downsample", {entry->downsample_x, entry->downsample_y}},
                             {"width", made->width},
-                            {"height", made->height}});
+                            {"height", made->height},
+                            {"row_bytes", made->row_bytes}});
     *receipt = reinterpret_cast<host::frame_receipt_handle>(made.get());
     s().frames.insert(std::move(made));
+    ++s().frames_rendered;
+    timeline.render_end = host_session::capture_timeline::clock::now();
+    s().timeline = std::move(timeline);
     return host::no_error;
+}
+
+double milliseconds(std::chrono::steady_clock::duration span) {
+    return std::chrono::duration<double, std::milli>(span).count();
+}
+
+// The stages of the capture that ends with this check-in, told apart by the calls the
+// plug-in makes between them: it reads the world, converts it, asks for the pixel aspect
+// ratio, resizes, and then delivers, which for the capture folder starts after the names
+// it asks for. The last call before the check-in thus marks the start of the delivery
+// (with the PNG encoding, which the host cannot see apart from the writing).
+void log_capture_stages(host_session::capture_timeline const& timeline) {
+    auto const& calls = timeline.calls;
+    auto const find = [&](char const* name, std::size_t from) {
+        for (std::size_t i = from; i < calls.size(); ++i)
+            if (calls[i].first == name)
+                return i;
+        return calls.size();
+    };
+    std::size_t const world = find("AEGP World Suite 2:7", 0);
+    std::size_t const aspect = find("AEGP Item Suite 13:17", world);
+    if (calls.empty() || aspect + 1 >= calls.size())
+        return;
+    auto const checkin = calls.back().second;
+    nlohmann::json stages = {
+        {"render_ms", milliseconds(timeline.render_end - timeline.render_start)},
+        {"conversion_ms", milliseconds(calls[aspect].second - calls[world].second)},
+        {"total_ms", milliseconds(checkin - timeline.render_start)}};
+    // Without a call between the resize and the delivery, the two are one stage here.
+    if (aspect + 2 == calls.size()) {
+        stages["aspect_resize_and_delivery_ms"] = milliseconds(checkin - calls[aspect].second);
+    } else {
+        stages["aspect_resize_ms"] = milliseconds(calls[aspect + 1].second - calls[aspect].second);
+        stages["png_and_delivery_ms"] = milliseconds(checkin - calls[calls.size() - 2].second);
+    }
+    s().log.add("capture_stages", std::move(stages));
 }
 
 host::error_code checkin_frame(host::frame_receipt_handle receipt) {
@@ -784,6 +856,11 @@ host::error_code checkin_frame(host::frame_receipt_handle receipt) {
     if (found == s().frames.end())
         return refuse("checkin_frame of no frame the host rendered");
     s().frames.erase(found);
+    ++s().frames_checked_in;
+    if (s().timeline && s().frames.empty()) {
+        log_capture_stages(*s().timeline);
+        s().timeline.reset();
+    }
     return host::no_error;
 }
 
@@ -866,6 +943,10 @@ host_session& host_session::current() {
 
 slot_switches::action host_session::switch_for(std::size_t table, int slot) {
     auto const& entry = suites.at(table);
+    if (timeline)
+        timeline->calls.emplace_back(entry.name + " " + std::to_string(entry.version) + ":" +
+                                         std::to_string(slot),
+                                     capture_timeline::clock::now());
     auto const action = switches.find(entry.name, entry.version, slot);
     if (action.what != slot_switches::kind::none) {
         log.add("switched", {{"suite", entry.name},
@@ -912,6 +993,11 @@ void host_session::check_leaks() {
         log.add("leaks", {{"memory", block->what}, {"size", block->bytes.size()}});
         log.fail("memory handle \"" + block->what + "\" never freed");
     }
+    log.set("accounting",
+            {{"render_options", {{"made", options_made}, {"disposed", options_disposed}}},
+             {"frames", {{"rendered", frames_rendered}, {"checked_in", frames_checked_in}}}});
+    if (!options.empty())
+        log.fail(std::to_string(options.size()) + " render options never disposed");
     if (!frames.empty())
         log.fail(std::to_string(frames.size()) + " rendered frames never checked in");
     if (!applied.empty())
@@ -971,6 +1057,7 @@ void host_session::build_suites() {
     ro3.set(3, &set_time);
     ro3.set(9, &set_world_type);
     ro3.set(11, &set_downsample_factor);
+    ro3.set(12, &dispose_render_options);
     auto& r3 = add(host::render_suite_3::name, host::render_suite_3::version);
     r3.set(0, &render_and_checkout_frame);
     r3.set(1, &checkin_frame);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,7 +47,8 @@ public:
     // Called by the host after each call into the plug-in: a suite still acquired is a
     // failure. after names the call for the log.
     void check_balance(std::string const& after);
-    // Called once the plug-in is done: memory, effect references and frames it still holds.
+    // Called once the plug-in is done: memory, effect references, render options and frames
+    // it still holds.
     void check_leaks();
 
     host::idle_hook_fn idle_hook() const { return idle.first; }
@@ -91,6 +93,21 @@ public:
     std::set<std::unique_ptr<render_options>> options;
     std::set<std::unique_ptr<frame>> frames;
     std::set<std::unique_ptr<applied_effect>> applied;
+    // How many of each the plug-in was given and gave back, for the closing accounting.
+    int options_made = 0;
+    int options_disposed = 0;
+    int frames_rendered = 0;
+    int frames_checked_in = 0;
+    // While a frame is checked out: when its render began and ended, and each slot the
+    // plug-in called since, so that the stages of a capture can be told apart by the calls
+    // that separate them.
+    struct capture_timeline {
+        using clock = std::chrono::steady_clock;
+        clock::time_point render_start;
+        clock::time_point render_end;
+        std::vector<std::pair<std::string, clock::time_point>> calls; // "suite version:slot"
+    };
+    std::optional<capture_timeline> timeline;
     std::unordered_map<host::installed_effect_key, std::size_t> effect_index;
     std::pair<host::idle_hook_fn, void*> idle{nullptr, nullptr};
     std::pair<host::death_hook_fn, void*> death{nullptr, nullptr};

@@ -123,6 +123,17 @@ void read_items(json const& list, scene& out) {
             if (item.downsample_x < 1 || item.downsample_y < 1)
                 fail("a downsample factor is 1 or more");
         }
+        if (entry.contains("pattern")) {
+            auto const pattern = entry["pattern"].get<std::string>();
+            if (pattern == "opaque")
+                item.pattern = frame_pattern::opaque;
+            else if (pattern == "translucent")
+                item.pattern = frame_pattern::translucent;
+            else if (pattern == "full")
+                item.pattern = frame_pattern::full;
+            else
+                fail("a pattern is opaque, translucent or full");
+        }
         if (item.width < 0 || item.height < 0)
             fail("an item's size is not negative");
         out.items.push_back(std::move(item));

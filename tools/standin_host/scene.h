@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plugin/host_api.h"
+#include "tools/standin_host/frame_pattern.h"
 
 namespace standin {
 
@@ -21,9 +22,10 @@ namespace standin {
 //                gives
 //   "items":     [{"name", "type": "comp" | "footage" | "folder" | a number, "time": [value,
 //                scale], "pixel_aspect": [numerator, denominator], "width", "height",
-//                "downsample": [x, y], "layers": [{"name" (may be ""), "source": an item's
-//                name, "object_type": 0-4, "time": [value, scale]}]}]; only compositions hold
-//                layers
+//                "downsample": [x, y] (default [2, 2]), "pattern": "opaque" | "translucent"
+//                | "full" (every channel at the world's full value), "layers": [{"name" (may be
+//                ""), "source": an item's name, "object_type": 0-4, "time": [value, scale]}]}];
+//                only compositions hold layers
 //   "active_item": an item's name or index; "active_layer": a position in its composition
 //   "effects":   [{"name", "category" ("" and "_Obsolete" are kept out of the menu), "key"
 //                (default: the position, from 1), "menu_text" (default: the name with every
@@ -60,8 +62,11 @@ public:
         host::ratio pixel_aspect{1, 1};
         std::int32_t width = 16;
         std::int32_t height = 9;
-        std::int16_t downsample_x = 1; // of render options made from the item
-        std::int16_t downsample_y = 1;
+        // Of render options made from the item: half size unless the plug-in asks for full
+        // resolution, so that asking shows.
+        std::int16_t downsample_x = 2;
+        std::int16_t downsample_y = 2;
+        frame_pattern pattern = frame_pattern::opaque; // what its renders show
         int comp = -1; // index into comps when the item is a composition
     };
 

@@ -23,6 +23,8 @@ std::string clipboard::get_text() {
     return held;
 }
 
-void clipboard::set_image(bitmap&) {}
+bool clipboard::set_image(bitmap&) {
+    return false;
+}
 
 } // namespace lxsdk::ui

@@ -21,9 +21,11 @@ constexpr std::uint64_t bytes_per_pixel = 4;
 
 // The clipboard takes the block only when it accepts it; a refused block stays ours and is
 // freed with its owner.
-void hand_over(UINT format, global_block& block) {
-    if (SetClipboardData(format, block.get()))
-        block.release();
+bool hand_over(UINT format, global_block& block) {
+    if (!SetClipboardData(format, block.get()))
+        return false;
+    block.release();
+    return true;
 }
 
 void fill_dib_header(BITMAPINFOHEADER& header, LONG width, LONG height) {
@@ -108,19 +110,19 @@ std::string clipboard::get_text() {
     return handle ? read_unicode_text(handle) : std::string();
 }
 
-void clipboard::set_image(bitmap& image) {
+bool clipboard::set_image(bitmap& image) {
     if (!image.is_loaded())
-        return;
+        return false;
     clipboard_session const session;
     if (!session)
-        return;
+        return false;
 
     // The whole locked image, whatever its scale: its pixel size, not its size in units.
     bitmap::lock_data const pixels = image.lock();
     std::uint64_t const image_bytes = image_bytes_of(pixels);
     if (image_bytes == 0) {
         image.unlock(pixels);
-        return;
+        return false;
     }
 
     // Nothing between lock and unlock throws, so the pixels are always unlocked again.
@@ -147,10 +149,11 @@ void clipboard::set_image(bitmap& image) {
     }
     image.unlock(pixels);
     if (!filled)
-        return;
+        return false;
     EmptyClipboard();
-    hand_over(CF_DIB, dib);
-    hand_over(CF_DIBV5, dibv5);
+    bool const plain_taken = hand_over(CF_DIB, dib);
+    bool const fields_taken = hand_over(CF_DIBV5, dibv5);
+    return plain_taken && fields_taken;
 }
 
 } // namespace lxsdk::ui

@@ -105,6 +105,8 @@ protected:
     std::unique_ptr<QuorvelWindow> popup;
     std::vector<std::string> applied;
     std::vector<std::uint64_t> host_requests;
+    // What the stand-in for the plug-in object reports for each frame request.
+    bool delivers_frames = true;
     std::vector<std::string> opened;
 
 private:
@@ -115,9 +117,11 @@ private:
                              applied.push_back(
                                  reinterpret_cast<EffectInfo const*>(info.value)->name);
                          });
-        events.add_event(
-            popup.get(), &listener, lxsdk::ui::event_type::application,
-            [this](lxsdk::ui::event_info const& info) { host_requests.push_back(info.value); });
+        events.add_event(popup.get(), &listener, lxsdk::ui::event_type::application,
+                         [this](lxsdk::ui::event_info const& info) {
+                             host_requests.push_back(info.value);
+                             popup->frame_delivered = delivers_frames;
+                         });
     }
 
     lxsdk::ui::event_object listener;

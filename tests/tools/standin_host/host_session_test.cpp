@@ -362,11 +362,9 @@ TEST_F(HostSessionTest, TheEffectSuiteAppliesToTheLayerItIsGiven) {
     EXPECT_NE(failures().find("no installed effect"), std::string::npos) << failures();
 }
 
-TEST_F(HostSessionTest, RendersFramesOfTheRequestedWorldType) {
+TEST_F(HostSessionTest, RendersPaddedFramesOfTheRequestedWorldType) {
     world.items[1].width = 720;
     world.items[1].height = 480;
-    world.items[1].downsample_x = 2;
-    world.items[1].downsample_y = 2;
     auto const* render_options = acquire<host::render_options_suite_3>();
     auto const* render = acquire<host::render_suite_3>();
     auto const* worlds = acquire<host::world_suite_2>();
@@ -376,15 +374,16 @@ TEST_F(HostSessionTest, RendersFramesOfTheRequestedWorldType) {
     struct row {
         std::int32_t world_type;
         bool full_resolution;
-        std::int32_t width;
-        std::uint64_t row_bytes;
-        std::uint32_t first_colour; // the red channel of the first pixel, as its bytes read
+        std::int32_t width; // new options render at half size
+        std::uint64_t channel;
+        double red; // of the pixel at 1, 0, in the world's own channel type
     };
     row const rows[] = {
-        {host::world_type_8, false, 360, 360 * 4, 127},
-        {host::world_type_16, true, 720, 720 * 8, 16384},
-        {host::world_type_32, true, 720, 720 * 16, 0x3F000000}, // 0.5f
+        {host::world_type_8, false, 360, 1, 75},
+        {host::world_type_16, true, 720, 2, 9637}, // 75 * 32767 / 255, rounded
+        {host::world_type_32, true, 720, 4, 75 / 255.0f},
     };
+    host::render_options_handle last = nullptr;
     for (auto const& r : rows) {
         host::render_options_handle options = nullptr;
         ASSERT_EQ(render_options->new_from_item(standin::host_session::id, item, &options),
@@ -405,23 +404,61 @@ TEST_F(HostSessionTest, RendersFramesOfTheRequestedWorldType) {
         worlds->get_world_info(frame_world, &base, &row_bytes, &width, &height);
         EXPECT_EQ(width, r.width) << r.world_type;
         EXPECT_EQ(height, r.width * 2 / 3) << r.world_type;
-        EXPECT_EQ(row_bytes, r.row_bytes) << r.world_type;
-        std::size_t const channel = r.row_bytes / static_cast<std::uint64_t>(width) / 4;
-        std::uint32_t red = 0;
-        std::memcpy(&red, static_cast<std::uint8_t const*>(base) + channel, channel);
-        EXPECT_EQ(red, r.first_colour) << r.world_type;
+        std::uint64_t const pixel_bytes = static_cast<std::uint64_t>(width) * 4 * r.channel;
+        EXPECT_GT(row_bytes, pixel_bytes) << r.world_type << ": rows are padded";
+        auto const* bytes = static_cast<std::uint8_t const*>(base);
+        EXPECT_EQ(bytes[pixel_bytes], 0xA5) << "the padding holds no pixel";
+        double red = 0;
+        std::uint8_t const* at = bytes + 4 * r.channel + r.channel;
+        if (r.channel == 1) {
+            red = *at;
+        } else if (r.channel == 2) {
+            std::uint16_t v = 0;
+            std::memcpy(&v, at, 2);
+            red = v;
+        } else {
+            float v = 0;
+            std::memcpy(&v, at, 4);
+            red = v;
+        }
+        EXPECT_FLOAT_EQ(static_cast<float>(red), static_cast<float>(r.red)) << r.world_type;
         EXPECT_EQ(render->checkin_frame(receipt), host::no_error);
+        EXPECT_EQ(render_options->dispose(options), host::no_error);
+        last = options;
     }
     EXPECT_NE(render->checkin_frame(nullptr), host::no_error) << "only frames checked out go back";
+    EXPECT_NE(render_options->dispose(last), host::no_error) << "options are disposed once";
     release<host::render_options_suite_3>();
     release<host::render_suite_3>();
     release<host::world_suite_2>();
-    auto const renders = log.snapshot()["renders"];
+    auto const snapshot = log.snapshot();
+    auto const renders = snapshot["renders"];
     ASSERT_EQ(renders.size(), 3u);
     EXPECT_EQ(renders[0]["time"], json::array({1, 24}));
+    EXPECT_EQ(renders[0]["downsample"], json::array({2, 2}));
     EXPECT_EQ(renders[1]["downsample"], json::array({1, 1}));
+    EXPECT_EQ(snapshot["downsample_factors"], json::array({{1, 1}, {1, 1}}));
     session.check_leaks();
-    EXPECT_EQ(log.snapshot()["failures"].size(), 1u) << failures();
+    EXPECT_EQ(log.snapshot()["failures"].size(), 2u) << failures();
+    EXPECT_EQ(log.snapshot()["accounting"]["frames"]["checked_in"], 3);
+}
+
+TEST_F(HostSessionTest, OptionsAndFramesLeftOverFailTheRun) {
+    auto const* render_options = acquire<host::render_options_suite_3>();
+    auto const* render = acquire<host::render_suite_3>();
+    host::item_handle item = nullptr;
+    acquire<host::item_suite_10>()->get_active_item(&item);
+    release<host::item_suite_10>();
+    host::render_options_handle options = nullptr;
+    render_options->new_from_item(standin::host_session::id, item, &options);
+    host::frame_receipt_handle receipt = nullptr;
+    render->render_and_checkout_frame(options, nullptr, nullptr, &receipt);
+    release<host::render_options_suite_3>();
+    release<host::render_suite_3>();
+    session.check_leaks();
+    EXPECT_NE(failures().find("1 render options never disposed"), std::string::npos) << failures();
+    EXPECT_NE(failures().find("1 rendered frames never checked in"), std::string::npos)
+        << failures();
 }
 
 TEST_F(HostSessionTest, EverySlotTheHostDoesNotAnswerIsATrap) {
@@ -525,6 +562,7 @@ TEST_F(SwitchedSlotTest, AFaultingSlotHandsBackNullWhereTheCallerReads) {
     EXPECT_EQ(base, nullptr);
     EXPECT_GT(width * height, 0) << "the size says there are pixels to read";
     render->checkin_frame(receipt);
+    render_options->dispose(options);
     session.check_leaks();
     EXPECT_FALSE(log.failed()) << failures();
 }

@@ -29,6 +29,7 @@ TEST(SceneTest, RefusesScenesThatNameWhatIsNotThere) {
         {R"({"active_item": "Nowhere"})", "no active item"},
         {R"({"project": {"bits_per_channel": 10}})", "8, 16 or 32"},
         {R"({"menu": "five"})", "menu is"},
+        {R"({"items": [{"name": "A", "pattern": "stripes"}]})", "opaque, translucent or full"},
         {R"({"items": [)", "scene: "},
     };
     for (auto const& r : rows) {

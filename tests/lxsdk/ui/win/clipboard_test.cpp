@@ -250,7 +250,7 @@ TEST_F(ClipboardTest, AClipboardHeldElsewhereIsLeftAlone) {
         ASSERT_TRUE(other.holds());
         EXPECT_EQ(clipboard::get_text(), "");
         clipboard::set_text("lost");
-        clipboard::set_image(image);
+        EXPECT_FALSE(clipboard::set_image(image)) << "the caller learns the image is not there";
     }
     EXPECT_EQ(clipboard::get_text(), "kept");
     EXPECT_TRUE(block_of(CF_DIB).empty());
@@ -263,7 +263,7 @@ TEST_F(ClipboardTest, FailedAllocationLeavesTheContents) {
     {
         failing_allocation const refuse;
         clipboard::set_text("lost");
-        clipboard::set_image(image);
+        EXPECT_FALSE(clipboard::set_image(image));
     }
     EXPECT_EQ(clipboard::get_text(), "kept");
     EXPECT_TRUE(block_of(CF_DIB).empty());
@@ -272,7 +272,7 @@ TEST_F(ClipboardTest, FailedAllocationLeavesTheContents) {
 TEST_F(ClipboardTest, ImageGoesUpAsBothBitmapFormats) {
     bitmap image;
     paint(image, 3, 2); // 40 + 24 bytes of plain DIB, bottom row first
-    clipboard::set_image(image);
+    EXPECT_TRUE(clipboard::set_image(image));
     expect_dib(3, 2);
     expect_dibv5(3, 2);
     EXPECT_EQ(clipboard::get_text(), ""); // the text that was there is gone
@@ -297,7 +297,7 @@ TEST_F(ClipboardTest, ScaledBitmapIsCopiedWhole) {
 TEST_F(ClipboardTest, EmptyBitmapChangesNothing) {
     clipboard::set_text("kept");
     bitmap empty;
-    clipboard::set_image(empty);
+    EXPECT_FALSE(clipboard::set_image(empty));
     EXPECT_EQ(clipboard::get_text(), "kept");
 }
 

@@ -44,14 +44,19 @@ fs::path host_run::data_folder() {
 void host_run::prepare_data_folder() const {
     std::error_code ignored;
     fs::remove_all(data_folder(), ignored);
-    if (!data_files.empty() || shortcut)
+    bool const settings_file = shortcut || save_location || full_resolution;
+    if (!data_files.empty() || settings_file)
         fs::create_directories(data_folder());
     for (auto const& [name, text] : data_files)
         lxsdk::filesystem::testing::write_file(
             lxsdk::filesystem::file_path((data_folder() / name).native()), text);
-    if (shortcut) {
+    if (settings_file) {
         EffectsSettings settings;
-        settings.shortcut = *shortcut;
+        if (shortcut)
+            settings.shortcut = *shortcut;
+        if (save_location)
+            settings.save_location = *save_location;
+        settings.full_resolution = full_resolution;
         EXPECT_TRUE(settings.save(
             lxsdk::filesystem::file_path((data_folder() / "effects_settings").native())));
     }

@@ -43,8 +43,12 @@ public:
     std::vector<std::wstring> arguments;
     // Files of the data folder by name, and their text.
     std::map<std::string, std::string> data_files;
-    // The chord the settings file names; none: no settings file.
+    // The chord the settings file names; none: no settings file unless a setting below
+    // asks for one.
     std::optional<std::int32_t> shortcut;
+    // The capture folder and the full-resolution switch of the settings file.
+    std::optional<std::string> save_location;
+    bool full_resolution = false;
     // The host's program; empty: the one the build made.
     std::filesystem::path program;
 

@@ -16,6 +16,7 @@
 
 #include "lxsdk/base/text.h"
 #include "tests/plugin/module/win/host_run.h"
+#include "tests/plugin/module/win/host_script.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -23,57 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 using test_support::host_run;
+using namespace test_support::host_script;
 
-// Where the script puts the cursor before a chord: on the screen, over the host's window.
-constexpr int cursor_x = 500;
-constexpr int cursor_y = 400;
 // The popup's widths: with a layer, and the small strip without one.
 constexpr int popup_width = 397;
 constexpr int strip_width = 218;
-
-json idle(int count) {
-    return {{"do", "idle"}, {"count", count}};
-}
-
-void add(json& script, json const& actions) {
-    for (auto const& action : actions)
-        script.push_back(action);
-}
-
-// Held for a tenth of a second and more, as a hand holds keys: the system may show a key's
-// new state to a poll only some tens of milliseconds after it changed.
-json hold() {
-    return json::array({idle(2), {{"do", "sleep"}, {"ms", 150}}});
-}
-
-// Both keys go down in order and are held across idle calls.
-json chord(char const* modifier = "LCONTROL", char const* key = "SPACE") {
-    json script =
-        json::array({{{"do", "press"}, {"key", modifier}}, {{"do", "press"}, {"key", key}}});
-    add(script, hold());
-    add(script,
-        json::array({{{"do", "release"}, {"key", key}}, {{"do", "release"}, {"key", modifier}}}));
-    return script;
-}
-
-// The chord over the host's window, until the popup is on the screen.
-json open_popup(char const* modifier = "LCONTROL", char const* key = "SPACE") {
-    json script = json::array({{{"do", "foreground"}, {"window", "main"}}});
-    add(script, hold());
-    add(script, chord(modifier, key));
-    add(script, json::array({{{"do", "wait_window"}, {"title", "Quorvel"}, {"timeout_ms", 20000}},
-                             idle(1)}));
-    return script;
-}
-
-// Keys sent at once after a cursor move can be lost under Wine: the pointer settles first.
-json start() {
-    return json::array({idle(2),
-                        {{"do", "move"}, {"x", cursor_x}, {"y", cursor_y}},
-                        idle(3),
-                        {{"do", "sleep"}, {"ms", 200}},
-                        {{"do", "foreground"}, {"window", "main"}}});
-}
 
 // Opens the popup, types the query and presses Enter on the first row.
 json choose(std::string const& query) {
@@ -83,15 +38,6 @@ json choose(std::string const& query) {
                              {{"do", "tap"}, {"key", "RETURN"}},
                              idle(3)}));
     return script;
-}
-
-// The script's actions as the host logged them, with the idle call each began in.
-std::vector<json> actions_named(host_run::result const& run, char const* what) {
-    std::vector<json> out;
-    for (auto const& action : run.section("actions"))
-        if (action.value("do", "") == what)
-            out.push_back(action);
-    return out;
 }
 
 std::string generic(fs::path const& path) {

@@ -354,6 +354,15 @@ TEST_F(PopupTimersWin, TheFlashRunsElevenTicksAndASecondShotRestartsIt) {
     EXPECT_EQ(host_requests, std::vector<std::uint64_t>(3, 3));
 }
 
+TEST_F(PopupTimersWin, AShotThatWasNotDeliveredDoesNotFlash) {
+    construct();
+    delivers_frames = false;
+    popup->take_screenshot();
+    EXPECT_EQ(host_requests, std::vector<std::uint64_t>(1, 3)) << "the request still went out";
+    EXPECT_FLOAT_EQ(popup->flash, 0.0f);
+    EXPECT_EQ(timers_with_key(QuorvelWindow::flash_timer), 0);
+}
+
 TEST_F(PopupTimersWin, TheNewsBadgeShowsForACountOfOneOrMoreAndThePollStops) {
     struct {
         char const* reply;
