@@ -84,6 +84,10 @@ TEST_F(ScriptEntryPopup, NewsPreferencesAndScreenshotReachThePopup) {
     plugin->settings.shortcut = 3;
     EXPECT_EQ(integer_of({"preferences"}), 3) << "the live chord, not the stored one";
 
+    // Without a composition the capture ends before it renders anything: only the request
+    // reaching the popup is what this checks.
+    host->world.active_layer = -1;
+    host->world.active_item = -1;
     ScriptValue result = untouched_result();
     ASSERT_EQ(call({"screenshot"}, result), script_api::no_error);
     EXPECT_EQ(result.type, script_value_type::undefined);
