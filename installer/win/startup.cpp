@@ -32,8 +32,8 @@ void show_failure(char const* reason) noexcept {
 int relaunch(startup_steps const& steps) {
     std::wstring const program = lxsdk::filesystem::get_program_path().native();
     if (program.empty())
-        return exit_not_elevated;
-    return steps.relaunch_elevated(program, elevated_switch) ? 0 : exit_not_elevated;
+        return exit_failed;
+    return steps.relaunch_elevated(program, elevated_switch) ? 0 : exit_failed;
 }
 
 } // namespace
@@ -45,14 +45,13 @@ int start_installer(wchar_t const* command_line, startup_steps const& steps) {
     try {
         if (!elevated)
             return relaunch(steps);
-        steps.run_wizard();
-        return 0;
+        return steps.run_wizard();
     } catch (std::exception const& error) {
         show_failure(error.what());
     } catch (...) {
         show_failure("an unknown error.");
     }
-    return exit_wizard_failed;
+    return exit_failed;
 }
 
 bool relaunch_elevated(std::wstring const& program, wchar_t const* parameters) {

@@ -8,19 +8,15 @@ namespace installer {
 // marked by this switch; only that second instance shows the wizard.
 inline constexpr wchar_t elevated_switch[] = L"/UAC";
 
-// Exit codes of the program besides 0.
-enum startup_exit : int {
-    // The shell could not start the elevated instance, or the user declined it.
-    exit_not_elevated = 1,
-    // The wizard failed; a message box has said why.
-    exit_wizard_failed = 2,
-};
+// The program's exit code when the shell could not start the elevated instance (or the user
+// declined it), or when the wizard failed and a message box has said why; 0 otherwise.
+inline constexpr int exit_failed = 1;
 
 // What the start-up calls outside itself, passed in so that tests can run it without the
 // wizard and without the shell's elevation prompt.
 struct startup_steps {
-    // Builds the wizard, runs it modally and destroys it.
-    void (*run_wizard)();
+    // Builds the wizard, runs it modally and destroys it; answers the exit code.
+    int (*run_wizard)();
     // Starts program again with the given parameters through the elevation prompt; false
     // when it did not start (refused or declined).
     bool (*relaunch_elevated)(std::wstring const& program, wchar_t const* parameters);
@@ -28,7 +24,8 @@ struct startup_steps {
 
 // The program's start-up after the entry: the wizard when the command line holds the switch
 // anywhere (case-sensitive), else the elevated relaunch of the program's own file. Answers
-// the exit code. No exception leaves it: a failure of the wizard is shown in a message box.
+// the exit code. No exception leaves it: one that leaves the wizard is shown in a message
+// box, and the program ends with exit_failed.
 int start_installer(wchar_t const* command_line, startup_steps const& steps);
 
 // The shell's "runas" verb, which shows the elevation prompt; the first instance does not

@@ -22,12 +22,14 @@ struct calls {
 };
 calls seen;
 bool relaunch_answer = true;
+int wizard_answer = 0;
 void (*wizard_failure)() = nullptr;
 
-void fake_wizard() {
+int fake_wizard() {
     ++seen.wizard_runs;
     if (wizard_failure)
         wizard_failure();
+    return wizard_answer;
 }
 
 bool fake_relaunch(std::wstring const& program, wchar_t const* parameters) {
@@ -44,6 +46,7 @@ protected:
     void SetUp() override {
         seen = {};
         relaunch_answer = true;
+        wizard_answer = 0;
         wizard_failure = nullptr;
     }
 };
@@ -79,10 +82,16 @@ TEST_F(StartUp, TheSwitchAnywhereOpensTheWizardElseTheProgramRelaunchesElevated)
 
 TEST_F(StartUp, ADeclinedRelaunchEndsWithOneAndNoWizard) {
     relaunch_answer = false;
-    EXPECT_EQ(installer::start_installer(L"", fakes), installer::exit_not_elevated);
-    EXPECT_EQ(installer::exit_not_elevated, 1);
+    EXPECT_EQ(installer::start_installer(L"", fakes), 1);
     EXPECT_EQ(seen.relaunches, 1);
     EXPECT_EQ(seen.wizard_runs, 0);
+}
+
+// A wizard that failed has told the user already; its code is the program's.
+TEST_F(StartUp, TheWizardsExitCodeIsTheProgramsOwn) {
+    wizard_answer = 1;
+    EXPECT_EQ(installer::start_installer(L"/UAC", fakes), 1);
+    EXPECT_EQ(seen.wizard_runs, 1);
 }
 
 // Answers the failure's message box once it shows, and keeps its text.
@@ -137,8 +146,7 @@ TEST_F(StartUp, AFailingWizardShowsTheReasonAndEndsNonZero) {
         SCOPED_TRACE(r.why);
         wizard_failure = r.failure;
         message_box_answer answer;
-        EXPECT_EQ(installer::start_installer(L"/UAC", fakes), installer::exit_wizard_failed);
-        EXPECT_NE(installer::exit_wizard_failed, 0);
+        EXPECT_EQ(installer::start_installer(L"/UAC", fakes), 1);
         EXPECT_NE(answer.shown_text().find(r.shown), std::wstring::npos) << answer.shown_text();
     }
 }
