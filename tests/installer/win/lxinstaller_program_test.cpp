@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <cwctype>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +143,61 @@ TEST(LxinstallerProgram, WithoutTheSwitchItStartsItselfAgainElevatedAndEndsWithZ
     EXPECT_EQ(comparable(image_of(twin.get())), comparable(copy));
     PostMessageW(wizard.window, WM_CLOSE, 0, 0);
     EXPECT_EQ(exit_code_within(twin.get(), std::chrono::seconds(20)), 0u);
+}
+
+// The names of the libraries the program imports, read from its file: Windows loads them
+// before the program's first line, by the ordinary search, which starts in the program's
+// folder.
+std::vector<std::string> imported_libraries(std::string const& image) {
+    auto const at = [&image](std::size_t offset, auto& field) {
+        if (offset + sizeof(field) > image.size())
+            throw std::out_of_range("not a whole PE file");
+        std::memcpy(&field, image.data() + offset, sizeof(field));
+    };
+    IMAGE_DOS_HEADER dos{};
+    at(0, dos);
+    IMAGE_NT_HEADERS64 nt{};
+    at(static_cast<std::size_t>(dos.e_lfanew), nt);
+    std::size_t const sections = static_cast<std::size_t>(dos.e_lfanew) +
+                                 offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
+                                 nt.FileHeader.SizeOfOptionalHeader;
+    auto const file_offset = [&](DWORD rva) -> std::size_t {
+        for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i) {
+            IMAGE_SECTION_HEADER section{};
+            at(sections + i * sizeof(section), section);
+            if (rva >= section.VirtualAddress &&
+                rva < section.VirtualAddress + section.Misc.VirtualSize)
+                return rva - section.VirtualAddress + section.PointerToRawData;
+        }
+        throw std::out_of_range("an address outside every section");
+    };
+    std::vector<std::string> names;
+    DWORD const imports =
+        nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+    for (std::size_t next = file_offset(imports);; next += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        IMAGE_IMPORT_DESCRIPTOR entry{};
+        at(next, entry);
+        if (entry.Name == 0)
+            break;
+        std::string name(image.c_str() + file_offset(entry.Name));
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Windows takes these from System32 whatever lies beside the program (they are known
+// libraries); any other import would be loaded from the download folder into the elevated
+// instance before it could restrict the search.
+TEST(LxinstallerProgram, ImportsOnlyLibrariesWindowsAlwaysTakesFromSystem32) {
+    std::string const image = read_file(file_path(installer_program));
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(imported_libraries(image),
+              (std::vector<std::string>{"advapi32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll",
+                                        "msvcrt.dll", "ole32.dll", "shell32.dll", "shlwapi.dll",
+                                        "user32.dll"}));
 }
 
 // The program's resources, read without running it.
