@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
@@ -21,6 +22,10 @@ extern std::size_t const banner_png_size;
 unsigned InstallerUI::progress_counter = 0;
 
 namespace {
+
+InstallerUI::status_reader read_status = [](installer::System const& system) {
+    return system.get_status();
+};
 
 using lxsdk::filesystem::file_path;
 using lxsdk::math::ivec4;
@@ -383,7 +388,7 @@ void InstallerUI::update_progress(lxsdk::ui::event_info const&) {
     // failure stored just before the end is never taken for an install still running.
     bool const ended = system.done.load(std::memory_order_acquire);
     std::string const dots(progress_counter, '.');
-    installer::slot_status const codes = system.get_status();
+    installer::slot_status const codes = read_status(system);
     std::string text;
     std::size_t failed = installer::slot_count;
     for (std::size_t slot = 0; slot < installer::slot_count; ++slot) {
@@ -435,6 +440,10 @@ void InstallerUI::finish(std::string const& outcome) {
     installing_title.set_text(outcome, false, false);
     cancel_button.set_text("Finish");
     finished = true;
+}
+
+InstallerUI::status_reader InstallerUI::set_status_reader(status_reader reader) {
+    return std::exchange(read_status, reader);
 }
 
 std::string InstallerUI::get_version_caption(lxsdk::utils::string_view name) {

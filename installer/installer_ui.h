@@ -78,6 +78,12 @@ public:
 
     static unsigned progress_counter;
 
+    // Test hook: how a progress tick reads the run's codes (System::get_status unless
+    // replaced), so that a test can end the run between the tick's reads; answers the one it
+    // replaced.
+    using status_reader = installer::slot_status (*)(installer::System const& system);
+    static status_reader set_status_reader(status_reader reader);
+
 private:
     void init_theme();
     void create_version_page();

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "installer/system.h"
+#include "tests/installer/win/host_registry.h"
 
 namespace {
 
 using lxsdk::filesystem::file_path;
-
-wchar_t const hosts_key[] = L"SOFTWARE\\Adobe\\After Effects";
 
 // The hosts' registry key of this test prefix, emptied before and after each case, so that
 // every case sees only the versions it registers.
@@ -21,22 +20,9 @@ protected:
     HostDetection() { remove_hosts(); }
     ~HostDetection() override { remove_hosts(); }
 
-    static void remove_hosts() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Adobe"); }
-
-    // A version's subkey, with a "PluginInstallPath" string when one is given.
+    static void remove_hosts() { host_registry::remove_hosts(); }
     static void add_host(std::wstring const& version, std::optional<std::wstring> folder) {
-        HKEY key = nullptr;
-        std::wstring const name = std::wstring(hosts_key) + L"\\" + version;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, name.c_str(), 0, nullptr, 0,
-                                  KEY_WRITE | KEY_WOW64_64KEY, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        if (folder) {
-            EXPECT_EQ(RegSetValueExW(key, L"PluginInstallPath", 0, REG_SZ,
-                                     reinterpret_cast<BYTE const*>(folder->c_str()),
-                                     static_cast<DWORD>((folder->size() + 1) * sizeof(wchar_t))),
-                      ERROR_SUCCESS);
-        }
-        RegCloseKey(key);
+        host_registry::add_host(version, folder);
     }
 
     static std::vector<std::wstring> detected() {

@@ -10,43 +10,13 @@
 #include <iterator>
 #include <string>
 
-#include "lxsdk/base/handle_traits_win.h"
-#include "lxsdk/base/text.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/win/picture_tool.h"
 
 using lxsdk::filesystem::testing::read_file;
 using lxsdk::filesystem::testing::temp_folder;
 
 namespace {
-
-// Runs the tool on the output folder; answers its exit code, or -1 when it did not start or
-// did not end in time.
-int run_pictures(std::wstring const& folder) {
-    std::wstring command =
-        L"\"" + lxsdk::utils::to_wstring(LX_POPUP_PICTURES) + L"\" \"" + folder + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started))
-        return -1;
-    lxsdk::utils::kernel_handle const process(started.hProcess);
-    lxsdk::utils::kernel_handle const thread(started.hThread);
-    if (WaitForSingleObject(process.get(), 240'000) != WAIT_OBJECT_0) {
-        TerminateProcess(process.get(), 1);
-        return -1;
-    }
-    DWORD code = 0;
-    GetExitCodeProcess(process.get(), &code);
-    return static_cast<int>(code);
-}
-
-std::uint32_t big_endian(std::string const& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (std::size_t i = at; i < at + 4; ++i)
-        value = value << 8 | static_cast<unsigned char>(bytes[i]);
-    return value;
-}
 
 TEST(PopupPictures, WritesEachPictureAtTheSizeOfItsWindow) {
     struct {
@@ -65,15 +35,15 @@ TEST(PopupPictures, WritesEachPictureAtTheSizeOfItsWindow) {
         {"message_popup.png", 320, 90, "the message popup's fixed size"},
     };
     temp_folder const out;
-    ASSERT_EQ(run_pictures(out.path().native()), 0);
+    ASSERT_EQ(picture_tool::run(LX_POPUP_PICTURES, out.path().native()), 0);
 
     for (auto const& p : pictures) {
         std::string const png = read_file(out / p.file);
         ASSERT_GE(png.size(), 24u) << p.file << " is missing or cut short";
         EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << p.file;
         EXPECT_EQ(png.substr(12, 4), "IHDR") << p.file;
-        EXPECT_EQ(big_endian(png, 16), p.width) << p.file << ": " << p.reason;
-        EXPECT_EQ(big_endian(png, 20), p.height) << p.file << ": " << p.reason;
+        EXPECT_EQ(picture_tool::big_endian(png, 16), p.width) << p.file << ": " << p.reason;
+        EXPECT_EQ(picture_tool::big_endian(png, 20), p.height) << p.file << ": " << p.reason;
     }
     std::size_t written = 0;
     for ([[maybe_unused]] auto const& entry :
