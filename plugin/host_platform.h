@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "lxsdk/base/text.h"
-#include "lxsdk/filesystem/file_path.h"
 
 // What the plug-in asks of the window system and the process rather than of the host's
 // suites. Windows are the host's native handles (HWND on Windows); builds without a window
@@ -29,6 +28,3 @@ bool post_menu_command(void* window, std::uint32_t command);
 
 // Whether the window is the one in front, the one the user is working in.
 bool is_foreground_window(void* window);
-
-// The full path of the program the plug-in runs in, however long it is.
-lxsdk::filesystem::file_path host_program_path();

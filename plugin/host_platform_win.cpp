@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <vector>
-
 #include "plugin/host_platform.h"
 #include "plugin/host_text.h"
 
@@ -62,20 +60,4 @@ bool post_menu_command(void* window, std::uint32_t command) {
 
 bool is_foreground_window(void* window) {
     return window && GetForegroundWindow() == static_cast<HWND>(window);
-}
-
-lxsdk::filesystem::file_path host_program_path() {
-    // Paths may be longer than MAX_PATH: the buffer grows until the whole path fits.
-    std::vector<wchar_t> buffer(MAX_PATH);
-    while (true) {
-        DWORD const length =
-            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return {};
-        if (length < buffer.size())
-            return lxsdk::filesystem::file_path(std::wstring(buffer.data(), length));
-        if (buffer.size() >= 32768)
-            return {};
-        buffer.resize(buffer.size() * 2);
-    }
 }

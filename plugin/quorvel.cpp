@@ -641,7 +641,7 @@ void Quorvel::scan_presets(file_path const& folder, std::vector<EffectInfo>& lis
 }
 
 file_path Quorvel::get_host_presets_folder() {
-    file_path const program = host_program_path();
+    file_path const program = lxsdk::filesystem::get_program_path();
     if (program.empty())
         return {};
     return program.stem().append("Presets");

@@ -31,6 +31,9 @@ bool replace_file(file_path const& from, file_path const& to);
 file_path get_common_app_data_folder();
 // The user's Documents folder ($HOME/Documents natively); empty when it cannot be found.
 file_path get_documents_folder();
+// The full path of the running program, however long it is (never cut at MAX_PATH); empty
+// when the system cannot say.
+file_path get_program_path();
 // The base folder of user content: the named string value (the default value for an empty
 // name) under HKLM\SOFTWARE\Lumivex, else the environment variable, else Documents. Empty
 // strings count as absent. Natively there is no registry.

@@ -131,6 +131,18 @@ file_path get_documents_folder() {
     return home.empty() ? file_path() : home.append("Documents");
 }
 
+file_path get_program_path() {
+    std::string buffer(256, '\0');
+    while (true) {
+        ssize_t const length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+            return {};
+        if (static_cast<std::size_t>(length) < buffer.size())
+            return file_path(buffer.substr(0, static_cast<std::size_t>(length)));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 // There is no registry here: the environment variable, then Documents.
 file_path get_content_folder(utils::string_view, utils::string_view variable) {
     std::string const name = variable.to_string();

@@ -122,6 +122,23 @@ file_path get_documents_folder() {
     return known_folder(CSIDL_PERSONAL);
 }
 
+file_path get_program_path() {
+    // The buffer grows until the whole path fits: a path may be longer than MAX_PATH, and
+    // a cut one names another file.
+    std::vector<wchar_t> buffer(MAX_PATH);
+    while (true) {
+        DWORD const length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return {};
+        if (length < buffer.size())
+            return file_path(std::wstring(buffer.data(), length));
+        if (buffer.size() >= 32768)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 file_path get_content_folder(utils::string_view registry_value, utils::string_view variable) {
     HKEY opened = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Lumivex", 0, KEY_READ | KEY_WOW64_64KEY,

@@ -61,11 +61,4 @@ TEST(FindMenuItem, ComparesWholeTextsAndAnswersTheFirstPosition) {
     DestroyMenu(menu);
 }
 
-TEST(HostProgramPath, IsTheRunningProgram) {
-    auto const path = host_program_path();
-    ASSERT_FALSE(path.empty());
-    EXPECT_EQ(path.file_name().to_string(), "plugin_tests.exe");
-    EXPECT_EQ(GetFileAttributesW(path.native().c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
-}
-
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "lxsdk/base/text.h"
 #include "lxsdk/ui/drawer_geometry.h"
@@ -33,6 +34,34 @@ float to_float(int v) {
     return static_cast<float>(v);
 }
 
+// Direct2D and DirectWrite are not among the libraries Windows always takes from System32: a
+// program that imported them would load any file of that name lying in its own folder, before
+// its first line runs (an installer started from a download folder, for one). They are loaded
+// from System32 alone when the first drawer needs them, and stay loaded for the life of the
+// process as imported libraries do.
+template <class Function>
+Function system_function(wchar_t const* library, char const* name) {
+    HMODULE const module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    FARPROC const address = module ? GetProcAddress(module, name) : nullptr;
+    if (!address)
+        throw std::runtime_error(std::string("unable to load ") + name);
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
+}
+
+HRESULT create_d2d_factory(ID2D1Factory** factory) {
+    using create = HRESULT(WINAPI*)(D2D1_FACTORY_TYPE, REFIID, D2D1_FACTORY_OPTIONS const*, void**);
+    static create const function = system_function<create>(L"d2d1.dll", "D2D1CreateFactory");
+    return function(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr,
+                    reinterpret_cast<void**>(factory));
+}
+
+HRESULT create_write_factory(IDWriteFactory** factory) {
+    using create = HRESULT(WINAPI*)(DWRITE_FACTORY_TYPE, REFIID, IUnknown**);
+    static create const function = system_function<create>(L"dwrite.dll", "DWriteCreateFactory");
+    return function(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                    reinterpret_cast<IUnknown**>(factory));
+}
+
 void check(HRESULT result, char const* message) {
     if (FAILED(result))
         throw std::runtime_error(message);
@@ -56,8 +85,7 @@ void push_clip(ID2D1RenderTarget& target, D2D1_RECT_F const& area) {
 } // namespace
 
 native_drawer::native_drawer(HWND window) : hwnd(window) {
-    check(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr,
-                            reinterpret_cast<void**>(d2d_factory.GetAddressOf())),
+    check(create_d2d_factory(d2d_factory.GetAddressOf()),
           "unable to create a d2d resource factory");
     create_target();
     create_resources();
@@ -105,8 +133,7 @@ void native_drawer::create_resources() {
     // The write factory, the text format and the stroke belong to the factories, not to the
     // target, and outlive a replaced target.
     if (!write_factory)
-        check(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
-                                  reinterpret_cast<IUnknown**>(write_factory.GetAddressOf())),
+        check(create_write_factory(write_factory.GetAddressOf()),
               "unable to create the write factory");
     if (!text_format) {
         check(write_factory->CreateTextFormat(L"Verdana", nullptr, DWRITE_FONT_WEIGHT_NORMAL,

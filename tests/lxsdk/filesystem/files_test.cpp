@@ -11,6 +11,13 @@ namespace fs = lxsdk::filesystem;
 
 namespace {
 
+TEST(ProgramPath, IsTheRunningProgramsFile) {
+    file_path const path = fs::get_program_path();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.file_name().to_string().substr(0, 22), "lxsdk_filesystem_tests");
+    EXPECT_TRUE(is_regular_file(path));
+}
+
 TEST(RemoveFile, DeletesFilesOnly) {
     struct {
         char const* why;
