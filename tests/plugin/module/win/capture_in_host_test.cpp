@@ -179,6 +179,10 @@ protected:
     bool full_resolution = false;
 };
 
+// Each suite is a test of its own for CTest, so the long ones run side by side.
+class CaptureFailuresInHost : public CaptureInHost {};
+class CaptureSizesInHost : public CaptureInHost {};
+
 TEST_F(CaptureInHost, EveryBitDepthGivesTheFramesBytesInTheCaptureFolder) {
     struct {
         int bits;
@@ -217,7 +221,7 @@ TEST_F(CaptureInHost, EveryBitDepthGivesTheFramesBytesInTheCaptureFolder) {
     }
 }
 
-TEST_F(CaptureInHost, ThePixelAspectRatioAndFullResolutionSetTheSize) {
+TEST_F(CaptureSizesInHost, ThePixelAspectRatioAndFullResolutionSetTheSize) {
     struct {
         bool full_resolution;
         json aspect;
@@ -249,7 +253,7 @@ TEST_F(CaptureInHost, ThePixelAspectRatioAndFullResolutionSetTheSize) {
 }
 
 // The host sees the plug-in's calls only, and these mark where each stage ends.
-TEST_F(CaptureInHost, TheHostTimesEachStageOfAFullSizeCapture) {
+TEST_F(CaptureSizesInHost, TheHostTimesEachStageOfAFullSizeCapture) {
     full_resolution = true;
     fs::create_directories(captures);
     // Non-square pixels, so that the resize has work to do.
@@ -282,7 +286,7 @@ TEST_F(CaptureInHost, ACaptureThatCannotBeWrittenLeavesNoFileAndNoFlash) {
     EXPECT_LT(paints_after_click(run), flash_paints) << "no flash for a capture that failed";
 }
 
-TEST_F(CaptureInHost, EveryFailureOfTheHostGivesBackWhatItGave) {
+TEST_F(CaptureFailuresInHost, EveryFailureOfTheHostGivesBackWhatItGave) {
     struct {
         std::vector<std::wstring> switches;
         char const* why;
