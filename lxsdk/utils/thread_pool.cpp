@@ -21,6 +21,8 @@ struct thread_pool::control {
     std::condition_variable done_signal;
     std::uint32_t pending = 0;
     std::exception_ptr failure;
+    // The module reference the instance's workers hold; null for any other pool.
+    void* module = nullptr;
 };
 
 namespace {
@@ -50,6 +52,11 @@ thread_pool::thread_pool(std::uint32_t workers, bool is_instance)
       exit_list_teardown(is_instance) {
     shared->start_flags = std::make_unique<bool[]>(worker_count);
     shared->threads.reserve(worker_count);
+    // A parked worker can wake without a signal (condition variables may), and it would
+    // then run on in the library. The reference keeps the library mapped while workers
+    // exist; stop gives it back once they have ended.
+    if (is_instance)
+        shared->module = hold_module();
     try {
         for (std::uint32_t k = 0; k < worker_count; ++k)
             shared->threads.emplace_back([this, k] { worker(k); });
@@ -68,9 +75,9 @@ thread_pool::thread_pool(std::uint32_t workers, bool is_instance)
 // will signal again, and leaks the control block they wait on, so that no lock or
 // condition is destroyed under a waiter. It takes no lock either: at process exit the
 // system ends the other threads before the DLL's exit list, possibly one holding a lock.
-// Parked workers never run again and keep only their stacks and a few handles until the
-// process ends. The plug-in stops the pool from its death hook, outside the loader lock,
-// so that an unload leaks nothing.
+// Parked workers never run again and keep their stacks, a few handles and the library
+// (see the constructor) until the process ends. The plug-in stops the pool from its death
+// hook, outside the loader lock, so that an unload leaks nothing.
 thread_pool::~thread_pool() {
 #ifdef _WIN32
     if (exit_list_teardown && !joined) {
@@ -93,6 +100,8 @@ void thread_pool::stop() {
         thread.join();
     shared->threads.clear();
     joined = true;
+    // Whoever called stop runs in the library too, so theirs is not the last reference.
+    release_module(std::exchange(shared->module, nullptr));
 }
 
 void thread_pool::run() {

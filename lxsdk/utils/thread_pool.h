@@ -26,7 +26,9 @@ public:
     using job_type = std::function<void(thread_worker_data const&)>;
 
     // The process-wide pool with one worker per processor, created by the first call and
-    // destroyed by the exit list when the library unloads.
+    // destroyed by the exit list when the library unloads. On Windows its workers keep the
+    // library that holds the pool loaded until `stop` ends them, so that no worker can be
+    // left in code that an unload has taken away.
     static thread_pool& instance();
 
     // `workers` workers, at least one.
@@ -54,6 +56,10 @@ private:
 
     thread_pool(std::uint32_t workers, bool is_instance);
     void worker(std::uint32_t index);
+    // A reference to the module this code lives in, and its release; nothing outside
+    // Windows, where a library is not unmapped under threads it started.
+    static void* hold_module();
+    static void release_module(void* module);
 
     // The threads and everything they wait on. Held apart from the pool so that a pool
     // destroyed under the Windows loader lock can leave it to its parked workers.

@@ -41,14 +41,20 @@ std::string load_use_unload(bool stop_first) {
     }
     if (!FreeLibrary(module))
         return "FreeLibrary failed";
-    if (GetModuleHandleW(library_name))
-        return "library still loaded";
+    // Workers that were not stopped keep the library, so that none can wake in code that
+    // is gone; stopped ones have given it back.
+    bool const loaded = GetModuleHandleW(library_name) != nullptr;
+    if (stop_first && loaded)
+        return "library still loaded after a stop";
+    if (!stop_first && !loaded)
+        return "library unloaded under workers that were not stopped";
     return {};
 }
 
 TEST(ThreadPoolUnload, LibraryUnloadsWithAndWithoutAnExplicitStop) {
     using namespace std::chrono_literals;
-    // The last cycle loads the library again after an unload that left workers behind.
+    // The last cycle loads the library again after an unload that left workers behind: it
+    // is the same library, its pool still at work.
     for (bool const stop_first : {true, false, false}) {
         std::promise<std::string> result;
         auto outcome = result.get_future();
@@ -62,7 +68,7 @@ TEST(ThreadPoolUnload, LibraryUnloadsWithAndWithoutAnExplicitStop) {
         }
         cycle.join();
         EXPECT_EQ(outcome.get(), "") << (stop_first ? "after stop" : "without stop");
-        // Workers that woke up in the unmapped library would bring the process down here.
+        // Workers that woke up in an unmapped library would bring the process down here.
         std::this_thread::sleep_for(100ms);
     }
 }
