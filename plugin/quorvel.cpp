@@ -371,15 +371,8 @@ void Quorvel::on_host_request(event_info const& info) {
         current = project;
 
     host::layer_handle const layer = get_active_layer(suites);
-    host::comp_handle comp = nullptr;
-    if (layer) {
-        if (auto const* layers = suites.get<host::layer_suite_11>()) {
-            if (layers->get_parent_comp(layer, &comp) != host::no_error)
-                comp = nullptr;
-        }
-    } else {
-        comp = get_target_comp(suites);
-    }
+    // The layer's own composition when there is a layer, else the active one.
+    host::comp_handle const comp = get_target_comp(suites);
     // Nothing to capture, and nothing whose effects could have changed.
     if (!comp)
         return;

@@ -13,21 +13,7 @@
 #include "plugin/popup_request.h"
 #include "plugin/quorvel.h"
 #include "plugin/quorvel_window.h"
-
-namespace scheme_images {
-extern unsigned char const screenshot_dark_png[];
-extern std::size_t const screenshot_dark_png_size;
-extern unsigned char const export_dark_png[];
-extern std::size_t const export_dark_png_size;
-extern unsigned char const gallery_dark_png[];
-extern std::size_t const gallery_dark_png_size;
-extern unsigned char const settings_dark_png[];
-extern std::size_t const settings_dark_png_size;
-extern unsigned char const logo_dark_png[];
-extern std::size_t const logo_dark_png_size;
-extern unsigned char const news_png[];
-extern std::size_t const news_png_size;
-} // namespace scheme_images
+#include "plugin/scheme_images.h"
 
 namespace {
 

@@ -11,21 +11,7 @@
 
 #include "lxsdk/math/vec2.h"
 #include "plugin/color_scheme.h"
-
-namespace scheme_images {
-extern unsigned char const search_icon_dark_png[];
-extern std::size_t const search_icon_dark_png_size;
-extern unsigned char const search_icon_light_png[];
-extern std::size_t const search_icon_light_png_size;
-extern unsigned char const picker_search_icon_dark_png[];
-extern std::size_t const picker_search_icon_dark_png_size;
-extern unsigned char const picker_search_icon_light_png[];
-extern std::size_t const picker_search_icon_light_png_size;
-extern unsigned char const dropdown_arrow_dark_png[];
-extern std::size_t const dropdown_arrow_dark_png_size;
-extern unsigned char const dropdown_arrow_light_png[];
-extern std::size_t const dropdown_arrow_light_png_size;
-} // namespace scheme_images
+#include "plugin/scheme_images.h"
 
 namespace {
 
