@@ -28,6 +28,12 @@ namespace {
 using lxsdk::filesystem::file_path;
 
 constexpr int plugin_32bit_resource = 300; // not carried by this build
+
+// A folder the installer may write to: named from a drive or share, not from wherever the
+// process happens to stand.
+bool is_full_path(file_path const& folder) {
+    return !folder.empty() && !PathIsRelativeW(folder.native().c_str());
+}
 constexpr int plugin_64bit_resource = 400;
 constexpr int package_resource = 500;
 
@@ -87,8 +93,9 @@ int payload_resource(std::size_t slot, int use_64bit) {
 
 // The plug-in half of a slot: installed, or the slot's error code.
 int install_plugin(file_path const& plugin_dir, std::size_t slot, int use_64bit) {
-    // An empty folder would put the maker folder at the root of the current drive.
-    if (plugin_dir.empty())
+    // An empty folder would put the maker folder at the root of the current drive, and a
+    // relative one below the working directory, wherever that is.
+    if (!is_full_path(plugin_dir))
         return plugin_file_create_failed;
     file_path const maker_folder = get_plugin_folder(plugin_dir);
     // It may exist already; a missing plug-in folder shows as the file's failure below.
@@ -104,8 +111,8 @@ int install_plugin(file_path const& plugin_dir, std::size_t slot, int use_64bit)
 
 // The script half of a slot: installed, or the slot's error code.
 int install_scripts(file_path const& script_dir) {
-    // An empty folder would unpack into the working directory, wherever that is.
-    if (script_dir.empty())
+    // An empty or relative folder would unpack into the working directory, wherever that is.
+    if (!is_full_path(script_dir))
         return script_file_create_failed;
     CreateDirectoryW(script_dir.native().c_str(), nullptr);
     HMODULE const module = payload_module();
@@ -179,7 +186,10 @@ int write_resource_file(file_path const& target, HRSRC__* resource) {
     if (!bytes)
         return resource_load_failed;
     DWORD const size = SizeofResource(module, resource);
-    lxsdk::utils::file_handle file(CreateFileW(target.native().c_str(), GENERIC_WRITE, 0, nullptr,
+    // Written beside the target and moved over it only when whole, so a failed write leaves
+    // the plug-in that was installed before, not a cut-off copy of the new one.
+    std::wstring const partial = target.native() + L".partial";
+    lxsdk::utils::file_handle file(CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr,
                                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return resource_file_create_failed;
@@ -187,7 +197,18 @@ int write_resource_file(file_path const& target, HRSRC__* resource) {
     bool ok = WriteFile(file.get(), bytes, size, &written, nullptr) && written == size;
     // A failed close can mean the last bytes never reached the disk.
     ok = CloseHandle(file.release()) && ok;
-    return ok ? resource_written : resource_file_write_failed;
+    if (!ok) {
+        DeleteFileW(partial.c_str());
+        return resource_file_write_failed;
+    }
+    // The target in use (a host running the old plug-in) refuses the move as it would have
+    // refused being created.
+    if (!MoveFileExW(partial.c_str(), target.native().c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(partial.c_str());
+        return resource_file_create_failed;
+    }
+    return resource_written;
 }
 
 file_path get_plugin_folder(file_path const& plugin_folder) {

@@ -214,6 +214,14 @@ int wmain(int argc, wchar_t** argv) {
         std::fputs("usage: installer_pictures OUTPUT_FOLDER\n", stderr);
         return 2;
     }
+    // The tool registers host versions of its own in the machine's registry and removes the
+    // hosts' key again: only a throw-away Wine prefix may be treated so.
+    if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) {
+        std::fputs("installer_pictures: runs only under Wine (tools/wine-run), since it "
+                   "rewrites the registry's host versions\n",
+                   stderr);
+        return 2;
+    }
     std::wstring const folder = argv[1];
     // Nothing may be hovered in a picture.
     SetCursorPos(0, 0);

@@ -223,12 +223,17 @@ TEST_F(Installation, AnEmptyFolderFailsItsHalfAndWritesNothingElsewhere) {
         bool plugin_given;
         bool script_given;
         int code;
+        // The missing folder given as a relative one instead of none.
+        bool relative = false;
     };
     empty_case const cases[] = {
         {"no plug-in folder", false, true, 40},
         {"no script folder", true, false, 120},
+        {"a relative plug-in folder", false, true, 40, true},
+        {"a relative script folder", true, false, 120, true},
     };
-    // The working directory and the root of its drive are where empty folders would lead.
+    // The working directory and the root of its drive are where empty or relative folders
+    // would lead.
     temp_folder const working;
     std::filesystem::path const stray_maker_folder =
         std_path(working.path()).root_path() / "Lumivex";
@@ -248,6 +253,10 @@ TEST_F(Installation, AnEmptyFolderFailsItsHalfAndWritesNothingElsewhere) {
             plugin_dirs[installer::custom_slot] = plugin_folder(host);
         if (test.script_given)
             script_dirs[installer::custom_slot] = script_folder(host);
+        if (test.relative && !test.plugin_given)
+            plugin_dirs[installer::custom_slot] = file_path("Plug-ins");
+        if (test.relative && !test.script_given)
+            script_dirs[installer::custom_slot] = file_path("Scripts");
 
         EXPECT_EQ(run(plugin_dirs, script_dirs)[installer::custom_slot], test.code);
         EXPECT_TRUE(std::filesystem::is_empty(std_path(working.path())));
