@@ -157,6 +157,8 @@ class SetupFailureTest(unittest.TestCase):
             "dpkg-query": f"printf '%s' '{status}'",
             "apt-get": f"echo apt-get \"$@\" >>{tmp}/apt.log; exit {apt_get_status}",
             "clang": "echo 14.0.6",
+            # A run without root asks sudo, whose own PATH would find the real apt-get.
+            "sudo": 'exec "$@"',
         }.items():
             (stubs / name).write_text(f"#!/bin/sh\n{body}\n")
             (stubs / name).chmod(0o755)
