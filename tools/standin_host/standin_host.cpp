@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "lxsdk/base/text.h"
@@ -60,6 +62,11 @@ std::string read_text(std::wstring const& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// No script is a script without actions.
+nlohmann::json read_script(std::wstring const& path) {
+    return path.empty() ? nlohmann::json::array() : nlohmann::json::parse(read_text(path));
+}
+
 // A desktop of the run's own, entered before any window exists: a neighbour's windows
 // cannot take the foreground, the keys or the cursor. Under Wine the desktop is made a
 // virtual one (a size under the Explorer's desktops in the registry): its windows stay off
@@ -94,6 +101,13 @@ private:
     static constexpr wchar_t desktops_key[] = L"Software\\Wine\\Explorer\\Desktops";
     std::wstring name;
 };
+
+// A run watched on the desktop it started on has no desktop of its own.
+std::optional<own_desktop> own_desktop_unless(bool shared) {
+    if (shared)
+        return std::nullopt;
+    return std::optional<own_desktop>(std::in_place);
+}
 
 void pump_messages() {
     MSG message;
@@ -163,60 +177,102 @@ int standin_host::run() {
     return log.failed() ? failed : passed;
 }
 
-void standin_host::play() {
-    auto const began = std::chrono::steady_clock::now();
-    auto const phase = [&](char const* name) {
-        auto const ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - began);
-        log.add("phases", {{"phase", name}, {"ms", ms.count()}});
-    };
-    auto const [major, minor] = parse_version(settings.version);
-    log.set("host_version", {{"major", major}, {"minor", minor}});
-    scene world = scene::from_file(settings.scene);
-    nlohmann::json script = nlohmann::json::array();
-    if (!settings.script.empty())
-        script = nlohmann::json::parse(read_text(settings.script));
+// What a run puts up for the plug-in and holds until the plug-in is unloaded: the desktop,
+// the session, the host's windows, the paint watch, the watchdog and the script, made in
+// that order and torn down in the reverse. Each phase of the run is one member function, and
+// the log gets the phase's name and time when it ends.
+class standin_host::stage {
+public:
+    // The first phase: everything up to the plug-in's file.
+    stage(standin_host& host, scene& world, nlohmann::json script,
+          std::chrono::steady_clock::time_point began);
+    stage(stage const&) = delete;
+    stage& operator=(stage const&) = delete;
 
-    std::optional<own_desktop> desktop;
-    if (!settings.shared_desktop)
-        desktop.emplace();
-    host_session session(world, log, settings.switches);
-    std::uint64_t idle_calls = 0;
-    auto const on_command = [&](unsigned command) {
-        log.add("commands", {{"id", command}, {"idle", idle_calls}});
-        auto const index = command - host_window::first_effect_command;
-        if (command >= host_window::first_effect_command && index < world.effects.size()) {
-            auto const& effect = world.effects[index];
-            session.record_apply(
-                "menu",
-                {{"effect", effect.name}, {"category", effect.category}, {"command", command}},
-                world.active_layer);
+    void call_entry(plugin_module& module, std::pair<std::int32_t, std::int32_t> version);
+    void play_script();
+    void call_death_hook();
+    void unload(plugin_module& module);
+
+private:
+    void phase(char const* name);
+    void idle_once();
+    void on_menu_command(unsigned command);
+
+    // A call into the plug-in: nothing it throws goes further, and what it acquired it must
+    // have released again.
+    template <class Body>
+    void call(char const* what, Body&& body) {
+        try {
+            body();
+        } catch (...) {
+            log.fail(std::string("an exception left ") + what);
         }
-    };
-    host_window const main_window(L"Stand-in Host", 40, 40, 900, 600,
-                                  host_window::make_menu_bar(world), on_command);
-    host_window const other_window(L"Other Window", 980, 40, 280, 200, {}, [&](unsigned command) {
-        log.add("commands", {{"id", command}, {"idle", idle_calls}, {"window", "other"}});
-    });
+        session.check_balance(what);
+    }
+
+    run_log& log;
+    options const& settings;
+    scene& world;
+    std::chrono::steady_clock::time_point const began;
+    std::optional<own_desktop> const desktop;
+    host_session session;
+    std::uint64_t idle_calls = 0;
+    host_window const main_window;
+    host_window const other_window;
+    // Made once the windows have settled.
+    std::optional<paint_watch> paints;
+    std::optional<watchdog> dog;
+    std::optional<script_runner> runner;
+    void* global_refcon = nullptr;
+};
+
+standin_host::stage::stage(standin_host& host, scene& world_in, nlohmann::json script,
+                           std::chrono::steady_clock::time_point began_in)
+    : log(host.log), settings(host.settings), world(world_in), began(began_in),
+      desktop(own_desktop_unless(settings.shared_desktop)), session(world, log, settings.switches),
+      main_window(L"Stand-in Host", 40, 40, 900, 600, host_window::make_menu_bar(world),
+                  [this](unsigned command) { on_menu_command(command); }),
+      other_window(L"Other Window", 980, 40, 280, 200, {}, [this](unsigned command) {
+          log.add("commands", {{"id", command}, {"idle", idle_calls}, {"window", "other"}});
+      }) {
     if (desktop)
         desktop->forget_size();
     session.set_main_window(main_window.handle());
     settle();
-    paint_watch const paints(log, idle_calls, {main_window.handle(), other_window.handle()});
+    paints.emplace(log, idle_calls, std::set<HWND>{main_window.handle(), other_window.handle()});
     SetForegroundWindow(main_window.handle());
-
-    watchdog dog(log, settings.time_limit, [this] {
-        write_log();
+    dog.emplace(log, settings.time_limit, [&host] {
+        host.write_log();
         TerminateProcess(GetCurrentProcess(), timed_out);
     });
-    script_runner runner(std::move(script),
-                         {world, log, dog, main_window.handle(), other_window.handle(),
-                          std::filesystem::path(settings.log).parent_path().wstring(),
-                          settings.plugin,
-                          [&session](char const* what) { session.check_balance(what); }});
-
+    runner.emplace(std::move(script),
+                   script_runner::context{
+                       world, log, *dog, main_window.handle(), other_window.handle(),
+                       std::filesystem::path(settings.log).parent_path().wstring(), settings.plugin,
+                       [this](char const* what) { session.check_balance(what); }});
     phase("windows made");
-    plugin_module module(settings.plugin);
+}
+
+void standin_host::stage::phase(char const* name) {
+    auto const ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - began);
+    log.add("phases", {{"phase", name}, {"ms", ms.count()}});
+}
+
+void standin_host::stage::on_menu_command(unsigned command) {
+    log.add("commands", {{"id", command}, {"idle", idle_calls}});
+    auto const index = command - host_window::first_effect_command;
+    if (command >= host_window::first_effect_command && index < world.effects.size()) {
+        auto const& effect = world.effects[index];
+        session.record_apply(
+            "menu", {{"effect", effect.name}, {"category", effect.category}, {"command", command}},
+            world.active_layer);
+    }
+}
+
+void standin_host::stage::call_entry(plugin_module& module,
+                                     std::pair<std::int32_t, std::int32_t> version) {
     auto const& list = module.properties();
     log.set("pipl", {{"bytes", hex_of(module.property_bytes())},
                      {"kind", list.kind},
@@ -228,46 +284,39 @@ void standin_host::play() {
     log.set("resources", module.resources());
     auto const entry = module.load();
     log.set("exports", module.exports());
-
-    void* global_refcon = nullptr;
-    auto const call = [&](char const* what, auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            log.fail(std::string("an exception left ") + what);
-        }
-        session.check_balance(what);
-    };
     call("PluginMain", [&] {
-        log.set("entry_result",
-                entry(session.basic(), major, minor, host_session::id, &global_refcon));
+        log.set("entry_result", entry(session.basic(), version.first, version.second,
+                                      host_session::id, &global_refcon));
     });
-
     phase("entry called");
-    auto const idle_once = [&] {
-        if (session.idle_hook() == nullptr)
-            return;
-        ++idle_calls;
-        std::int32_t max_sleep = static_cast<std::int32_t>(settings.idle_interval.count());
-        call("an idle call",
-             [&] { session.idle_hook()(global_refcon, session.idle_refcon(), &max_sleep); });
-        // The plug-in builds everything it shows in its first idle call.
-        if (idle_calls == 1)
-            phase("first idle call done");
-    };
+}
+
+void standin_host::stage::idle_once() {
+    if (session.idle_hook() == nullptr)
+        return;
+    ++idle_calls;
+    std::int32_t max_sleep = static_cast<std::int32_t>(settings.idle_interval.count());
+    call("an idle call",
+         [&] { session.idle_hook()(global_refcon, session.idle_refcon(), &max_sleep); });
+    // The plug-in builds everything it shows in its first idle call.
+    if (idle_calls == 1)
+        phase("first idle call done");
+}
+
+void standin_host::stage::play_script() {
     // A run without actions still gives the plug-in one idle call, unless it is
     // single-stepped: then the death hook can come before any idle call.
-    if (runner.done() && !settings.step_idle)
+    if (runner->done() && !settings.step_idle)
         idle_once();
     auto next_idle = std::chrono::steady_clock::now();
     while (true) {
         pump_messages();
-        runner.advance(idle_calls);
-        if (runner.done())
+        runner->advance(idle_calls);
+        if (runner->done())
             break;
-        auto wait = runner.wait_hint();
+        auto wait = runner->wait_hint();
         if (settings.step_idle) {
-            if (runner.wants_idle(idle_calls)) {
+            if (runner->wants_idle(idle_calls)) {
                 idle_once();
                 wait = std::chrono::milliseconds(0);
             }
@@ -286,13 +335,18 @@ void standin_host::play() {
     }
     log.set("idle_calls", idle_calls);
     phase("script done");
+}
 
+void standin_host::stage::call_death_hook() {
     if (session.death_hook() != nullptr)
         call("the death hook",
              [&] { session.death_hook()(global_refcon, session.death_refcon()); });
     else
         log.fail("the plug-in registered no death hook");
     phase("death hook called");
+}
+
+void standin_host::stage::unload(plugin_module& module) {
     auto const left = module.unload();
     phase("unloaded");
     session.check_balance("the unload"); // static destructors may call the host too
@@ -300,6 +354,19 @@ void standin_host::play() {
     for (auto const& what : left)
         log.fail("unload: " + what);
     session.check_leaks();
+}
+
+void standin_host::play() {
+    auto const began = std::chrono::steady_clock::now();
+    auto const version = parse_version(settings.version);
+    log.set("host_version", {{"major", version.first}, {"minor", version.second}});
+    scene world = scene::from_file(settings.scene);
+    stage run(*this, world, read_script(settings.script), began);
+    plugin_module module(settings.plugin);
+    run.call_entry(module, version);
+    run.play_script();
+    run.call_death_hook();
+    run.unload(module);
     log_files_written(began);
 }
 

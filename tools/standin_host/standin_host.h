@@ -44,6 +44,8 @@ public:
     int run();
 
 private:
+    class stage;
+
     void play();
     void write_log() const;
     void log_files_written(std::chrono::steady_clock::time_point began) const;

@@ -556,56 +556,35 @@ void InputInsidePanel::key_char(event_info const& info) {
         notify_box(event_type::key_char);
 }
 
+void InputInsidePanel::move_caret(int to, bool extend) {
+    if (to != caret) {
+        selection = extend ? selection + caret - to : 0;
+        caret = to;
+        update_caret();
+    } else if (!extend) {
+        // Already at that end of the text, an unshifted move only drops the selection.
+        selection = 0;
+        update();
+    }
+}
+
 void InputInsidePanel::key_down(event_info const& info) {
     bool const shift = keyboard::is_key_down(keyboard::key::shift);
     bool const ctrl = keyboard::is_key_down(keyboard::key::ctrl);
-    // A move that finds the caret at its end already only drops an unshifted selection.
-    auto const stuck = [&] {
-        if (shift)
-            return;
-        selection = 0;
-        update();
-    };
     switch (info.value) {
     case vk::end:
-        if (caret < length()) {
-            selection = shift ? selection + caret - length() : 0;
-            caret = length();
-            update_caret();
-        } else {
-            stuck();
-        }
+        move_caret(length(), shift);
         break;
     case vk::home:
-        if (caret > 0) {
-            selection = shift ? selection + caret : 0;
-            caret = 0;
-            update_caret();
-        } else {
-            stuck();
-        }
+        move_caret(0, shift);
         break;
     case vk::left:
         caret_on = true;
-        if (caret > 0) {
-            int const to = unit_before(caret);
-            selection = shift ? selection + caret - to : 0;
-            caret = to;
-            update_caret();
-        } else {
-            stuck();
-        }
+        move_caret(unit_before(caret), shift);
         break;
     case vk::right:
         caret_on = true;
-        if (caret < length()) {
-            int const to = unit_after(caret);
-            selection = shift ? selection - (to - caret) : 0;
-            caret = to;
-            update_caret();
-        } else {
-            stuck();
-        }
+        move_caret(unit_after(caret), shift);
         break;
     case vk::del:
         if (selection != 0)

@@ -112,6 +112,9 @@ private:
     bool notify_box(event_type type);
 
     int length() const { return static_cast<int>(text.size()); }
+    // The caret to `to`, a code-point boundary; with `extend` the selection keeps its other
+    // end where it was.
+    void move_caret(int to, bool extend);
     void select_all();
     // The font and format of every measurement and of the drawing.
     void use_font(drawer& d);

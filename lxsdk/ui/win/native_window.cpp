@@ -90,199 +90,294 @@ event_type double_click_event(window& w) {
     return event_type::mouse_down;
 }
 
-LRESULT handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    native_window* const p = native_of(hwnd);
-    window* const w = p ? p->owner : nullptr;
-    auto const route = [w](event_type type, std::uint64_t value) {
-        if (w)
-            w->process_event(type, value);
-    };
+// A message as the window procedure got it, with the native window behind the handle and the
+// toolkit window that one serves. Either may be missing: messages come while the window is
+// being made, before the handle leads to its native window, and after a detach.
+struct window_message {
+    HWND hwnd;
+    UINT id;
+    WPARAM wparam;
+    LPARAM lparam;
+    native_window* native;
+    window* owner;
 
-    switch (message) {
-    case WM_SIZE: {
-        if (!p || !w)
-            return 0;
-        int const width = LOWORD(lparam);
-        int const height = HIWORD(lparam);
-        if (w->drawer)
-            w->drawer->get_native().resize({width, height});
-        w->process_event(event_type::resize,
-                         pack_xy(mul_div(width, 96, p->dpi.x), mul_div(height, 96, p->dpi.y)));
+    LRESULT pass_on() const { return DefWindowProcW(hwnd, id, wparam, lparam); }
+};
+
+LRESULT route(window_message const& m, event_type type, std::uint64_t value) {
+    if (m.owner)
+        m.owner->process_event(type, value);
+    return 0;
+}
+
+native_ime* ime_of(window_message const& m) {
+    return m.owner && m.owner->ime ? &m.owner->ime->get_native() : nullptr;
+}
+
+// The toolkit numbers the buttons 0 left, 1 middle, 2 right.
+std::uint64_t button_of(UINT id) {
+    switch (id) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
         return 0;
-    }
-    case WM_SETFOCUS:
-        route(event_type::focus_in, 0);
-        return 0;
-    case WM_KILLFOCUS:
-        route(event_type::focus_out, 0);
-        return 0;
-    case WM_PAINT: {
-        if (!p || !w)
-            break;
-        RECT update{};
-        if (GetUpdateRect(hwnd, &update, FALSE)) {
-            // Partly covered pixels must be painted too, so the clip grows outward.
-            math::ivec4 const clip = pixels_to_units_outward(
-                {update.left, update.top, update.right, update.bottom}, p->dpi);
-            // Validated even when a draw handler throws: a region left invalid would bring
-            // the same failing paint back at once, forever.
-            struct validate_on_exit {
-                HWND hwnd;
-                RECT area;
-                ~validate_on_exit() { ValidateRect(hwnd, &area); }
-            } const validate{hwnd, update};
-            w->draw_offset = {};
-            w->process_draw(&w->root, clip);
-        }
-        return 0;
-    }
-    case WM_CLOSE:
-        if (p) {
-            // Through the window, so its shown state and its hide event stay right.
-            if (p->modal) {
-                if (w)
-                    w->end_modal(w->modal_result);
-                else
-                    p->end_modal();
-            } else if (w) {
-                w->show(false);
-            } else {
-                p->show(false);
-            }
-        }
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
         return 1;
-    case WM_SETCURSOR:
-        if (w && w->mouse_tracking)
-            return 0;
-        DefWindowProcW(hwnd, message, wparam, lparam);
-        return 0;
-    case WM_GETMINMAXINFO: {
-        if (!p)
-            return 0;
-        RECT const frame = frame_of(p->style, p->extended_style);
-        int const fw = frame.right - frame.left;
-        int const fh = frame.bottom - frame.top;
-        auto* const info = reinterpret_cast<MINMAXINFO*>(lparam);
-        info->ptMinTrackSize = {p->min_size.x + fw, p->min_size.y + fh};
-        info->ptMaxTrackSize = {p->max_size.x + fw, p->max_size.y + fh};
-        if (IsZoomed(hwnd))
-            p->maximized = false;
-        return 0;
+    default:
+        return 2;
     }
+}
+
+LRESULT on_size(window_message const& m) {
+    if (!m.native || !m.owner)
+        return 0;
+    int const width = LOWORD(m.lparam);
+    int const height = HIWORD(m.lparam);
+    if (m.owner->drawer)
+        m.owner->drawer->get_native().resize({width, height});
+    return route(
+        m, event_type::resize,
+        pack_xy(mul_div(width, 96, m.native->dpi.x), mul_div(height, 96, m.native->dpi.y)));
+}
+
+LRESULT on_paint(window_message const& m) {
+    if (!m.native || !m.owner)
+        return m.pass_on();
+    RECT update{};
+    if (!GetUpdateRect(m.hwnd, &update, FALSE))
+        return 0;
+    // Partly covered pixels must be painted too, so the clip grows outward.
+    math::ivec4 const clip = pixels_to_units_outward(
+        {update.left, update.top, update.right, update.bottom}, m.native->dpi);
+    // Validated even when a draw handler throws: a region left invalid would bring the same
+    // failing paint back at once, forever.
+    struct validate_on_exit {
+        HWND hwnd;
+        RECT area;
+        ~validate_on_exit() { ValidateRect(hwnd, &area); }
+    } const validate{m.hwnd, update};
+    m.owner->draw_offset = {};
+    m.owner->process_draw(&m.owner->root, clip);
+    return 0;
+}
+
+// Through the window, so its shown state and its hide event stay right.
+LRESULT on_close(window_message const& m) {
+    if (!m.native)
+        return 1;
+    if (m.native->modal) {
+        if (m.owner)
+            m.owner->end_modal(m.owner->modal_result);
+        else
+            m.native->end_modal();
+    } else if (m.owner) {
+        m.owner->show(false);
+    } else {
+        m.native->show(false);
+    }
+    return 1;
+}
+
+// While the pointer is tracked over the window the toolkit sets the cursor itself; the
+// default handling would put the class's arrow back.
+LRESULT on_set_cursor(window_message const& m) {
+    if (m.owner && m.owner->mouse_tracking)
+        return 0;
+    m.pass_on();
+    return 0;
+}
+
+LRESULT on_min_max_info(window_message const& m) {
+    if (!m.native)
+        return 0;
+    RECT const frame = frame_of(m.native->style, m.native->extended_style);
+    int const fw = frame.right - frame.left;
+    int const fh = frame.bottom - frame.top;
+    auto* const info = reinterpret_cast<MINMAXINFO*>(m.lparam);
+    info->ptMinTrackSize = {m.native->min_size.x + fw, m.native->min_size.y + fh};
+    info->ptMaxTrackSize = {m.native->max_size.x + fw, m.native->max_size.y + fh};
+    // The flag stands for the application's own maximizing, which the system's replaces.
+    if (IsZoomed(m.hwnd))
+        m.native->maximized = false;
+    return 0;
+}
+
+LRESULT on_hit_test(window_message const& m) {
+    if (!m.native || !m.native->resizable)
+        return m.pass_on();
+    int const border = mul_div(m.native->border_width, m.native->dpi.x, 96);
+    if (border == 0)
+        return m.pass_on();
+    RECT outer{};
+    GetWindowRect(m.hwnd, &outer);
+    return to_hit_code(
+        hit_test({GET_X_LPARAM(m.lparam) - outer.left, GET_Y_LPARAM(m.lparam) - outer.top},
+                 {outer.right - outer.left, outer.bottom - outer.top}, border));
+}
+
+LRESULT on_key_down(window_message const& m) {
+    // Read here and not only in the toolkit's modal loop: the popup lives in the host's
+    // message loop, and its compositions need the key as much.
+    if (native_ime* const ime = ime_of(m))
+        ime->key_down(m.wparam, m.lparam, false);
+    return route(m, event_type::key_down, m.wparam);
+}
+
+LRESULT on_input_language_change(window_message const& m) {
+    if (native_ime* const ime = ime_of(m))
+        ime->input_language_changed();
+    return 1;
+}
+
+// The toolkit draws the composition itself; the system's window never shows.
+LRESULT on_ime_set_context(window_message const& m) {
+    return DefWindowProcW(m.hwnd, m.id, m.wparam,
+                          m.lparam & ~static_cast<LPARAM>(ISC_SHOWUICOMPOSITIONWINDOW));
+}
+
+// The composition messages are not passed on: the toolkit draws and inserts compositions
+// itself, and the default handling would show the system's composition window and send the
+// result again as characters.
+LRESULT on_composition_start(window_message const& m) {
+    if (native_ime* const ime = ime_of(m))
+        ime->start_composition(*m.owner);
+    return 0;
+}
+
+LRESULT on_composition_end(window_message const& m) {
+    if (native_ime* const ime = ime_of(m))
+        ime->end_composition(*m.owner);
+    return 0;
+}
+
+LRESULT on_composition(window_message const& m) {
+    if (native_ime* const ime = ime_of(m))
+        ime->process_composition(*m.owner, m.lparam);
+    return 0;
+}
+
+LRESULT on_timer(window_message const& m) {
+    if (m.native)
+        m.native->process_timer_event(static_cast<std::uint32_t>(m.wparam));
+    return 0;
+}
+
+LRESULT on_mouse_move(window_message const& m) {
+    if (!m.owner)
+        return 0;
+    // The first move after entering only arms the leave notification.
+    if (!m.owner->mouse_tracking) {
+        m.owner->mouse_tracking = true;
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m.hwnd, HOVER_DEFAULT};
+        TrackMouseEvent(&track);
+        return 1;
+    }
+    return route(m, event_type::mouse_move, 0);
+}
+
+LRESULT on_double_click(window_message const& m) {
+    if (m.owner)
+        m.owner->process_event(double_click_event(*m.owner), button_of(m.id));
+    return 0;
+}
+
+LRESULT on_wheel(window_message const& m) {
+    double const notches = static_cast<short>(HIWORD(m.wparam)) * 0.5;
+    return route(m, event_type::mouse_wheel, std::bit_cast<std::uint64_t>(notches));
+}
+
+LRESULT on_mouse_leave(window_message const& m) {
+    if (!m.owner)
+        return 0;
+    m.owner->mouse_tracking = false;
+    return route(m, event_type::mouse_leave, 0);
+}
+
+LRESULT on_capture_changed(window_message const& m) {
+    // Another window took the capture, or the system cancelled it (Alt+Tab in a drag): the
+    // widget that held it gets no release and must end its drag now.
+    if (reinterpret_cast<HWND>(m.lparam) != m.hwnd)
+        route(m, event_type::capture_lost, 0);
+    return m.pass_on();
+}
+
+LRESULT on_last_destroy(window_message const& m) {
+    // Windows destroys owned windows with their owner; a handle that is gone must not be
+    // used or destroyed again.
+    if (m.native && m.native->hwnd == m.hwnd) {
+        m.native->hwnd = nullptr;
+        m.native->parts->window.release();
+    }
+    return m.pass_on();
+}
+
+LRESULT handle_message(HWND hwnd, UINT id, WPARAM wparam, LPARAM lparam) {
+    native_window* const native = native_of(hwnd);
+    window_message const m{hwnd, id, wparam, lparam, native, native ? native->owner : nullptr};
+    switch (id) {
+    case WM_SIZE:
+        return on_size(m);
+    case WM_SETFOCUS:
+        return route(m, event_type::focus_in, 0);
+    case WM_KILLFOCUS:
+        return route(m, event_type::focus_out, 0);
+    case WM_PAINT:
+        return on_paint(m);
+    case WM_CLOSE:
+        return on_close(m);
+    case WM_SETCURSOR:
+        return on_set_cursor(m);
+    case WM_GETMINMAXINFO:
+        return on_min_max_info(m);
     case WM_COMMAND:
         return 0;
-    case WM_NCHITTEST: {
-        if (!p || !p->resizable)
-            break;
-        int const border = mul_div(p->border_width, p->dpi.x, 96);
-        if (border == 0)
-            break;
-        RECT outer{};
-        GetWindowRect(hwnd, &outer);
-        return to_hit_code(
-            hit_test({GET_X_LPARAM(lparam) - outer.left, GET_Y_LPARAM(lparam) - outer.top},
-                     {outer.right - outer.left, outer.bottom - outer.top}, border));
-    }
+    case WM_NCHITTEST:
+        return on_hit_test(m);
     case WM_KEYDOWN:
-        // Read here and not only in the toolkit's modal loop: the popup lives in the host's
-        // message loop, and its compositions need the key as much.
-        if (w && w->ime)
-            w->ime->get_native().key_down(wparam, lparam, false);
-        route(event_type::key_down, wparam);
-        return 0;
-    case WM_INPUTLANGCHANGE:
-        if (w && w->ime)
-            w->ime->get_native().input_language_changed();
-        return 1;
-    // The toolkit draws and inserts compositions itself; the default handling would show
-    // the system's composition window and send the result again as characters.
-    case WM_IME_STARTCOMPOSITION:
-        if (w && w->ime)
-            w->ime->get_native().start_composition(*w);
-        return 0;
-    case WM_IME_ENDCOMPOSITION:
-        if (w && w->ime)
-            w->ime->get_native().end_composition(*w);
-        return 0;
-    case WM_IME_COMPOSITION:
-        if (w && w->ime)
-            w->ime->get_native().process_composition(*w, lparam);
-        return 0;
+        return on_key_down(m);
     case WM_KEYUP:
-        route(event_type::key_up, wparam);
-        return 0;
+        return route(m, event_type::key_up, wparam);
     case WM_CHAR:
-        route(event_type::key_char, wparam);
-        return 0;
+        return route(m, event_type::key_char, wparam);
+    case WM_INPUTLANGCHANGE:
+        return on_input_language_change(m);
+    case WM_IME_SETCONTEXT:
+        return on_ime_set_context(m);
+    case WM_IME_STARTCOMPOSITION:
+        return on_composition_start(m);
+    case WM_IME_ENDCOMPOSITION:
+        return on_composition_end(m);
+    case WM_IME_COMPOSITION:
+        return on_composition(m);
     case WM_TIMER:
-        if (p)
-            p->process_timer_event(static_cast<std::uint32_t>(wparam));
-        return 0;
+        return on_timer(m);
     case WM_MOUSEMOVE:
-        if (!w)
-            return 0;
-        // The first move after entering only arms the leave notification.
-        if (!w->mouse_tracking) {
-            w->mouse_tracking = true;
-            TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, HOVER_DEFAULT};
-            TrackMouseEvent(&track);
-            return 1;
-        }
-        w->process_event(event_type::mouse_move, 0);
-        return 0;
+        return on_mouse_move(m);
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
-        route(event_type::mouse_down, message == WM_LBUTTONDOWN   ? 0
-                                      : message == WM_MBUTTONDOWN ? 1
-                                                                  : 2);
-        return 0;
+        return route(m, event_type::mouse_down, button_of(id));
     case WM_LBUTTONUP:
     case WM_MBUTTONUP:
     case WM_RBUTTONUP:
-        route(event_type::mouse_up, message == WM_LBUTTONUP ? 0 : message == WM_MBUTTONUP ? 1 : 2);
-        return 0;
+        return route(m, event_type::mouse_up, button_of(id));
     case WM_LBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-        if (w)
-            w->process_event(double_click_event(*w), message == WM_LBUTTONDBLCLK   ? 0
-                                                     : message == WM_MBUTTONDBLCLK ? 1
-                                                                                   : 2);
-        return 0;
-    case WM_MOUSEWHEEL: {
-        double const notches = static_cast<short>(HIWORD(wparam)) * 0.5;
-        route(event_type::mouse_wheel, std::bit_cast<std::uint64_t>(notches));
-        return 0;
-    }
-    case WM_IME_SETCONTEXT:
-        // The toolkit draws the composition itself; the system's window never shows.
-        return DefWindowProcW(hwnd, message, wparam,
-                              lparam & ~static_cast<LPARAM>(ISC_SHOWUICOMPOSITIONWINDOW));
+        return on_double_click(m);
+    case WM_MOUSEWHEEL:
+        return on_wheel(m);
     case WM_MOUSELEAVE:
-        if (!w)
-            return 0;
-        w->mouse_tracking = false;
-        w->process_event(event_type::mouse_leave, 0);
-        return 0;
+        return on_mouse_leave(m);
     case WM_CAPTURECHANGED:
-        // Another window took the capture, or the system cancelled it (Alt+Tab in a drag):
-        // the widget that held it gets no release and must end its drag now.
-        if (reinterpret_cast<HWND>(lparam) != hwnd)
-            route(event_type::capture_lost, 0);
-        break;
+        return on_capture_changed(m);
     case WM_NCDESTROY:
-        // Windows destroys owned windows with their owner; a handle that is gone must not be
-        // used or destroyed again.
-        if (p && p->hwnd == hwnd) {
-            p->hwnd = nullptr;
-            p->parts->window.release();
-        }
-        break;
+        return on_last_destroy(m);
     default:
-        break;
+        return m.pass_on();
     }
-    return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 } // namespace

@@ -99,6 +99,13 @@ run_result run_host(run_options const& options) {
     return result;
 }
 
+run_result run_host(std::string const& modes, std::vector<std::wstring> const& arguments) {
+    run_options options;
+    options.modes = modes;
+    options.arguments = arguments;
+    return run_host(options);
+}
+
 bool contains(std::string const& text, std::string const& part) {
     return text.find(part) != std::string::npos;
 }
@@ -152,10 +159,7 @@ TEST(StandinHostRun, CatchesWhatThePluginDoesWrong) {
         {"read_past", {}, standin::standin_host::crashed, "the process crashed with 0xC0000005"},
     };
     for (auto const& r : rows) {
-        run_options options;
-        options.modes = r.modes;
-        options.arguments = r.switches;
-        auto const run = run_host(options);
+        auto const run = run_host(r.modes, r.switches);
         EXPECT_EQ(run.exit_code, r.exit_code) << r.modes << ": " << run.failures();
         EXPECT_TRUE(contains(run.failures(), r.failure)) << r.modes << ": " << run.failures();
         // The fault is the plug-in's own read through the null the switched slot handed it.
@@ -275,6 +279,55 @@ TEST(StandinHostRun, CountsIdleCallsUntilAShownWindowPaints) {
     auto const dead_at_once = run_host(no_idle);
     EXPECT_EQ(dead_at_once.exit_code, standin::standin_host::passed) << dead_at_once.failures();
     EXPECT_EQ(dead_at_once.log["idle_calls"], 0);
+}
+
+// The log names each phase of a run as it ends, in the order they ran; a phase that did
+// not happen is missing, the others still come.
+TEST(StandinHostRun, LogsThePhasesOfARunInOrder) {
+    std::vector<std::string> const all{"windows made", "entry called",      "first idle call done",
+                                       "script done",  "death hook called", "unloaded"};
+    std::vector<std::string> without_idle = all;
+    without_idle.erase(without_idle.begin() + 2);
+    struct row {
+        char const* why;
+        char const* modes;
+        std::vector<std::wstring> arguments;
+        DWORD exit_code;
+        std::vector<std::string> phases;
+        char const* failure; // nullptr: none
+    };
+    std::vector<row> const rows{
+        {"a whole run", "", {}, standin::standin_host::passed, all, nullptr},
+        {"single-stepped without actions",
+         "",
+         {L"--step-idle"},
+         standin::standin_host::passed,
+         without_idle,
+         nullptr},
+        {"a plug-in without hooks",
+         "no_hooks",
+         {},
+         standin::standin_host::failed,
+         without_idle,
+         "the plug-in registered no death hook"},
+    };
+    for (auto const& r : rows) {
+        auto const run = run_host(r.modes, r.arguments);
+        EXPECT_EQ(run.exit_code, r.exit_code) << r.why << ": " << run.failures();
+        std::vector<std::string> names;
+        std::int64_t previous = 0;
+        for (auto const& phase : run.log.value("phases", json::array())) {
+            names.push_back(phase["phase"]);
+            EXPECT_GE(phase["ms"].get<std::int64_t>(), previous) << r.why << ": " << names.back();
+            previous = phase["ms"].get<std::int64_t>();
+        }
+        EXPECT_EQ(names, r.phases) << r.why;
+        if (r.failure != nullptr)
+            EXPECT_TRUE(contains(run.failures(), r.failure)) << r.why << ": " << run.failures();
+        else
+            EXPECT_EQ(run.failures(), "[]") << r.why;
+        EXPECT_EQ(run.log["idle_calls"], r.phases == all ? 1 : 0) << r.why;
+    }
 }
 
 TEST(StandinHostRun, ListsTheFilesThePluginWroteInWatchedFolders) {

@@ -321,6 +321,30 @@ TEST_F(InputInsidePanelText, AnUnshiftedMoveAtTheEndDropsTheSelection) {
     }
 }
 
+TEST_F(InputInsidePanelText, LeftAndRightShowTheCaretAtOnceHomeAndEndLeaveItsBlink) {
+    focus();
+    p().set_text("abc");
+    struct row {
+        char const* why;
+        std::uint64_t key;
+        int caret;
+        bool shown;
+    };
+    std::vector<row> const rows{
+        {"Left", vk_left, 2, true},   {"Left at the start", vk_left, 0, true},
+        {"Right", vk_right, 1, true}, {"Right at the end", vk_right, 3, true},
+        {"Home", vk_home, 2, false},  {"Home at the start", vk_home, 0, false},
+        {"End", vk_end, 1, false},    {"End at the end", vk_end, 3, false},
+    };
+    for (auto const& r : rows) {
+        p().caret = r.caret;
+        p().selection = 0;
+        p().caret_on = false;
+        key(r.key);
+        EXPECT_EQ(p().caret_on, r.shown) << r.why;
+    }
+}
+
 TEST_F(InputInsidePanelText, AFocusHandOverIsReportedAsTwoFocusInsAndOneFocusOut) {
     w.set_focus(&box, focus_cause::keyboard);
     EXPECT_EQ(w.focused, &box.inside);

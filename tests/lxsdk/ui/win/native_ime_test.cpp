@@ -425,6 +425,22 @@ TEST_F(ScriptedIme, WindowDestroyedByTheCommitStopsTheSequence) {
     EXPECT_FALSE(IsWindow(handle));
 }
 
+TEST_F(ScriptedIme, ALanguageChangeIsReadAndCompletesTheRunningComposition) {
+    start();
+    compose(L"\u304b", update, 1);
+    state.on_complete = [this] { send(WM_IME_ENDCOMPOSITION); };
+    state.layout = reinterpret_cast<HKL>(static_cast<std::uintptr_t>(0xE0010412));
+    state.is_ime = TRUE;
+    state.calls.clear();
+    EXPECT_EQ(send(WM_INPUTLANGCHANGE), 1);
+    EXPECT_EQ(w.ime->get_language(), 0x0412);
+    EXPECT_TRUE(ime().is_ime);
+    EXPECT_EQ(state.calls, std::vector<std::string>{"complete"});
+    EXPECT_FALSE(ime().composing);
+    send(WM_INPUTLANGCHANGE);
+    EXPECT_EQ(state.calls.size(), 1u) << "nothing to complete outside a composition";
+}
+
 TEST_F(ScriptedIme, TheSystemCompositionMessagesAreNotPassedOn) {
     // Passed to the default handling, a result would come back as WM_IME_CHAR and then as
     // characters typed a second time.

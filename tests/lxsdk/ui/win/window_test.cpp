@@ -227,6 +227,32 @@ TEST_F(ShownWindow, ADoubleClickIsASecondPressUnlessTheWidgetListensForIt) {
               (event_recorder::log_type{entry("button", event_type::mouse_double_click, 0)}));
 }
 
+TEST_F(ShownWindow, EachButtonMessageNamesItsButton) {
+    struct row {
+        char const* button;
+        UINT down, up, double_click;
+        std::uint64_t value;
+    };
+    std::vector<row> const rows{
+        {"left", WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, 0},
+        {"middle", WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, 1},
+        {"right", WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, 2},
+    };
+    cursor_at(20, 20);
+    events.listen(button, "button",
+                  {event_type::mouse_down, event_type::mouse_up, event_type::mouse_double_click});
+    events.take();
+    for (auto const& r : rows) {
+        for (UINT const message : {r.down, r.up, r.double_click})
+            EXPECT_EQ(send(w, message), 0) << r.button;
+        EXPECT_EQ(events.take(), (event_recorder::log_type{
+                                     entry("button", event_type::mouse_down, r.value),
+                                     entry("button", event_type::mouse_up, r.value),
+                                     entry("button", event_type::mouse_double_click, r.value)}))
+            << r.button;
+    }
+}
+
 TEST_F(ShownWindow, TheWheelCarriesHalfTheDeltaAndClimbsToAListener) {
     widget panel, label;
     panel.create(w.get_root_widget(), {100, 100, 100, 80});
@@ -301,6 +327,25 @@ TEST_F(ShownWindow, ReleasingAWidgetThatDoesNotHoldTheCaptureIsCaught) {
     EXPECT_EQ(mouse::get_captured_widget(), &button) << "only the holder releases";
     EXPECT_EQ(GetCapture(), hwnd_of(w));
 #endif
+}
+
+// The default handling of WM_SETCURSOR puts the class's arrow back; while the toolkit
+// tracks the pointer over the window, the cursor it chose must stay.
+TEST_F(ShownWindow, TheCursorTheToolkitChoseStaysWhileItTracksThePointer) {
+    HCURSOR const arrow = LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR const beam = LoadCursorW(nullptr, IDC_IBEAM);
+    struct row {
+        bool tracking;
+        HCURSOR after;
+    };
+    for (row const r : {row{true, beam}, row{false, arrow}}) {
+        w.mouse_tracking = r.tracking;
+        SetCursor(beam);
+        EXPECT_EQ(send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd_of(w)),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+                  0);
+        EXPECT_EQ(GetCursor(), r.after) << "tracking " << r.tracking;
+    }
 }
 
 TEST_F(ShownWindow, PositionsAreRelativeToTheWidgetThroughItsAncestors) {
@@ -676,6 +721,51 @@ TEST_F(ModalWindow, ADialogIsCentredOnItsOwner) {
     GetWindowRect(hwnd_of(dialog), &r);
     EXPECT_EQ(r.left, left + (300 - 120) / 2);
     EXPECT_EQ(r.top, top + (200 - 80) / 2);
+}
+
+// The limits are client sizes; the system tracks the outer frame.
+TEST(NativeWindowWin, TheTrackingLimitsAreTheSizeLimitsWithTheFrame) {
+    struct row {
+        char const* why;
+        std::uint16_t flags;
+    };
+    for (row const r : {row{"captioned", 0}, row{"frameless", flags::popup}}) {
+        window w;
+        w.create("limits", {100, 100, 200, 100}, r.flags);
+        lxsdk::ui::native_window& native = *w.native_window;
+        native.min_size = {120, 60};
+        native.max_size = {640, 480};
+        RECT frame{0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, native.style, FALSE, native.extended_style);
+        int const fw = frame.right - frame.left;
+        int const fh = frame.bottom - frame.top;
+        EXPECT_EQ(fw == 0, r.flags == flags::popup) << r.why;
+        MINMAXINFO info{};
+        EXPECT_EQ(send(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info)), 0) << r.why;
+        EXPECT_EQ(info.ptMinTrackSize.x, 120 + fw) << r.why;
+        EXPECT_EQ(info.ptMinTrackSize.y, 60 + fh) << r.why;
+        EXPECT_EQ(info.ptMaxTrackSize.x, 640 + fw) << r.why;
+        EXPECT_EQ(info.ptMaxTrackSize.y, 480 + fh) << r.why;
+    }
+}
+
+// The flag stands for the application's own maximizing; once the system has zoomed the
+// window, it no longer holds.
+TEST(NativeWindowWin, AZoomedWindowIsNoLongerMaximizedByTheApplication) {
+    window w;
+    w.create("zoom", {100, 100, 200, 100}, flags::maximize_box);
+    HWND const hwnd = hwnd_of(w);
+    MINMAXINFO info{};
+    w.native_window->maximized = true;
+    send(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_TRUE(w.native_window->maximized) << "a window the system has not zoomed keeps it";
+
+    ShowWindow(hwnd, SW_MAXIMIZE);
+    ASSERT_TRUE(IsZoomed(hwnd));
+    w.native_window->maximized = true;
+    send(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_FALSE(w.native_window->maximized);
+    ShowWindow(hwnd, SW_HIDE);
 }
 
 TEST(NativeWindowWin, OnlyAResizableWindowAnswersWithResizeZones) {

@@ -1,6 +1,7 @@
 // A plug-in of the tests' own for the stand-in host: it registers its hooks, acquires and
 // releases suites and calls a few slots, and misbehaves as the environment variable
 // STANDIN_TEST_PLUGIN asks (comma-separated):
+//   no_hooks        the entry registers neither hook, so no idle call and no death hook
 //   leak            the first idle call keeps a suite acquired
 //   trap            the first idle call calls a slot the host does not answer
 //   read_memory     the first idle call locks a new memory handle and reads its first byte
@@ -265,7 +266,7 @@ extern "C" host::error_code PluginMain(host::basic_suite const* suite, std::int3
     char buffer[512] = {};
     DWORD const length = GetEnvironmentVariableA("STANDIN_TEST_PLUGIN", buffer, sizeof(buffer));
     modes = length < sizeof(buffer) ? std::string(buffer, length) : std::string();
-    if (auto const* reg = acquire<host::register_suite_6>()) {
+    if (auto const* reg = has_mode("no_hooks") ? nullptr : acquire<host::register_suite_6>()) {
         reg->register_idle_hook(id, &idle_hook, nullptr);
         reg->register_death_hook(id, &death_hook, nullptr);
         release<host::register_suite_6>();
