@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lxsdk/base/non_copyable.h"
-#include "plugin/host_api.h"
+#include "plugin/abi/host_api.h"
 #include "tools/standin_host/pipl.h"
 
 struct HINSTANCE__;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lxsdk/base/non_copyable.h"
-#include "plugin/script_value.h"
+#include "plugin/abi/script_value.h"
 
 struct HINSTANCE__;
 

@@ -30,7 +30,7 @@
 #include <cstdio>
 #include <string>
 
-#include "plugin/host_api.h"
+#include "plugin/abi/host_api.h"
 
 namespace {
 
