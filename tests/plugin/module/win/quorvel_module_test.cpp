@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/base/text.h"
 #include "plugin/abi/host_api.h"
 #include "tests/plugin/host/fake_host.h"
@@ -72,25 +73,21 @@ bytes expected_property_list() {
 class QuorvelModuleFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        module = LoadLibraryExW(module_path().c_str(), nullptr,
-                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-        ASSERT_NE(module, nullptr) << "cannot map " << QUORVEL_MODULE;
-    }
-    void TearDown() override {
-        if (module)
-            FreeLibrary(module);
+        module.reset(LoadLibraryExW(module_path().c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+        ASSERT_TRUE(module) << "cannot map " << QUORVEL_MODULE;
     }
 
     bytes resource(wchar_t const* type, wchar_t const* name, WORD language) const {
-        HRSRC const found = FindResourceExW(module, type, name, language);
+        HRSRC const found = FindResourceExW(module.get(), type, name, language);
         if (!found)
             return {};
-        HGLOBAL const loaded = LoadResource(module, found);
+        HGLOBAL const loaded = LoadResource(module.get(), found);
         auto const* data = static_cast<std::uint8_t const*>(LockResource(loaded));
-        return bytes(data, data + SizeofResource(module, found));
+        return bytes(data, data + SizeofResource(module.get(), found));
     }
 
-    HMODULE module = nullptr;
+    lxsdk::utils::module_handle module;
 };
 
 TEST_F(QuorvelModuleFile, CarriesThePropertyListByteForByte) {
@@ -143,7 +140,7 @@ std::set<std::string> resources_of(HMODULE module) {
 }
 
 TEST_F(QuorvelModuleFile, HoldsOnlyThePropertyListAndAnAsInvokerManifest) {
-    EXPECT_EQ(resources_of(module), (std::set<std::string>{"PIPL/16000/1033", "24/2/1033"}));
+    EXPECT_EQ(resources_of(module.get()), (std::set<std::string>{"PIPL/16000/1033", "24/2/1033"}));
     bytes const manifest =
         resource(RT_MANIFEST, MAKEINTRESOURCEW(2), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     std::string const text(manifest.begin(), manifest.end());
@@ -154,17 +151,14 @@ TEST_F(QuorvelModuleFile, HoldsOnlyThePropertyListAndAnAsInvokerManifest) {
 class QuorvelModuleImage : public ::testing::Test {
 protected:
     void SetUp() override {
-        module = LoadLibraryW(module_path().c_str());
-        ASSERT_NE(module, nullptr) << "cannot load " << QUORVEL_MODULE;
-    }
-    void TearDown() override {
-        if (module)
-            FreeLibrary(module);
+        module.reset(LoadLibraryW(module_path().c_str()));
+        ASSERT_TRUE(module) << "cannot load " << QUORVEL_MODULE;
     }
 
     template <class T>
     T const* at(DWORD rva) const {
-        return reinterpret_cast<T const*>(reinterpret_cast<std::uint8_t const*>(module) + rva);
+        return reinterpret_cast<T const*>(reinterpret_cast<std::uint8_t const*>(module.get()) +
+                                          rva);
     }
     IMAGE_DATA_DIRECTORY directory(int which) const {
         auto const* dos = at<IMAGE_DOS_HEADER>(0);
@@ -172,7 +166,7 @@ protected:
         return nt->OptionalHeader.DataDirectory[which];
     }
 
-    HMODULE module = nullptr;
+    lxsdk::utils::module_handle module;
 };
 
 TEST_F(QuorvelModuleImage, ExportsOnlyTheEntryAndTheScriptEnginesFunctions) {
@@ -188,7 +182,7 @@ TEST_F(QuorvelModuleImage, ExportsOnlyTheEntryAndTheScriptEnginesFunctions) {
     EXPECT_EQ(names, expected);
     EXPECT_EQ(exports->NumberOfFunctions, expected.size()) << "no export by number alone";
     for (auto const& name : expected)
-        EXPECT_NE(GetProcAddress(module, name.c_str()), nullptr) << name;
+        EXPECT_NE(GetProcAddress(module.get(), name.c_str()), nullptr) << name;
 }
 
 TEST_F(QuorvelModuleImage, NeedsNoRuntimeLibraryBesideIt) {
@@ -220,7 +214,7 @@ int shown_windows() {
 
 TEST_F(QuorvelModuleImage, PluginMainRegistersTheHooksAndAnEarlyDeathLeavesNoTrace) {
     auto const entry = reinterpret_cast<host::plugin_main_fn>(
-        reinterpret_cast<void*>(GetProcAddress(module, "PluginMain")));
+        reinterpret_cast<void*>(GetProcAddress(module.get(), "PluginMain")));
     ASSERT_NE(entry, nullptr);
     test_support::fake_host host({});
     void* refcon = &host;
