@@ -8,6 +8,7 @@ namespace lxsdk::utils {
 
 static_assert(std::is_same_v<file_handle_traits::value_type, HANDLE>);
 static_assert(std::is_same_v<global_memory_traits::value_type, HGLOBAL>);
+static_assert(std::is_same_v<module_handle_traits::value_type, HMODULE>);
 static_assert(std::is_same_v<registry_key_traits::value_type, HKEY>);
 static_assert(std::is_same_v<menu_handle_traits::value_type, HMENU>);
 static_assert(std::is_same_v<window_handle_traits::value_type, HWND>);
@@ -27,6 +28,10 @@ void global_memory_traits::close(value_type block) noexcept {
 
 void find_handle_traits::close(value_type search) noexcept {
     FindClose(search);
+}
+
+void module_handle_traits::close(value_type module) noexcept {
+    FreeLibrary(module);
 }
 
 void registry_key_traits::close(value_type key) noexcept {

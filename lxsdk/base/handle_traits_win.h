@@ -7,6 +7,7 @@
 // The handle types as <windows.h> declares them (STRICT), so that a header can hold an owner
 // without pulling in the platform's headers.
 struct HDC__;
+struct HINSTANCE__;
 struct HKEY__;
 struct HMENU__;
 struct HWND__;
@@ -47,6 +48,15 @@ struct find_handle_traits {
     static void close(value_type search) noexcept;
 };
 using find_handle = unique_handle<find_handle_traits>;
+
+// A module of LoadLibraryW or LoadLibraryExW (HMODULE), loaded as code or as data; the
+// owner gives its reference back.
+struct module_handle_traits {
+    using value_type = HINSTANCE__*;
+    static value_type invalid() { return nullptr; }
+    static void close(value_type module) noexcept;
+};
+using module_handle = unique_handle<module_handle_traits>;
 
 struct registry_key_traits {
     using value_type = HKEY__*;

@@ -4,13 +4,13 @@
 #include <memory>
 #include <type_traits>
 
-#include "plugin/crash_dump_guard.h"
-#include "plugin/error_box.h"
-#include "plugin/host_api.h"
-#include "plugin/host_version.h"
-#include "plugin/quorvel.h"
-#include "plugin/script_entry.h"
-#include "plugin/script_value.h"
+#include "plugin/abi/host_api.h"
+#include "plugin/abi/script_value.h"
+#include "plugin/host/crash_dump_guard.h"
+#include "plugin/host/error_box.h"
+#include "plugin/host/host_version.h"
+#include "plugin/host/quorvel.h"
+#include "plugin/host/script_entry.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/effects_settings.h"
-#include "plugin/quorvel_window.h"
+#include "plugin/data/effects_settings.h"
+#include "plugin/popup/quorvel_window.h"
 
 // The real popup on the headless backend over an effect list and favourites of its own, in
 // a data folder of its own that goes with it.

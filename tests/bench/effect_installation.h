@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/effect_info.h"
+#include "plugin/data/effect_info.h"
 
 // A large installation made up the same way every run: effects, then presets, with names of
 // two or three words capitalised the way hosts list them, and favourites spread over the

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/effect_info.h"
-#include "plugin/effect_search.h"
+#include "plugin/data/effect_info.h"
+#include "plugin/data/effect_search.h"
 #include "tests/bench/effect_installation.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "lxsdk/ui/widget.h"
 #include "lxsdk/ui/widgets/flow_panel.h"
 #include "lxsdk/ui/window.h"
-#include "plugin/effect_info.h"
-#include "plugin/effect_slot.h"
+#include "plugin/data/effect_info.h"
+#include "plugin/results/effect_slot.h"
 
 using lxsdk::ui::event_info;
 using lxsdk::ui::event_manager;

@@ -7,7 +7,7 @@
 
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/headless/native_drawer.h"
-#include "plugin/quorvel_window.h"
+#include "plugin/popup/quorvel_window.h"
 #include "tests/bench/bench_popup.h"
 
 namespace {

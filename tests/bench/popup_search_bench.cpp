@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/effect_search.h"
-#include "plugin/quorvel_window.h"
+#include "plugin/data/effect_search.h"
+#include "plugin/popup/quorvel_window.h"
 #include "tests/bench/allocation_counter.h"
 #include "tests/bench/bench_popup.h"
 #include "tests/bench/effect_installation.h"

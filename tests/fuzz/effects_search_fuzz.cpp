@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "plugin/effect_lists.h"
-#include "plugin/search_file.h"
+#include "plugin/data/effect_lists.h"
+#include "plugin/data/search_file.h"
 #include "tests/fuzz/list_file_fuzz_support.h"
 
 using namespace list_file_fuzz;

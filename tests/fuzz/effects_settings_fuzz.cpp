@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "lxsdk/base/text.h"
-#include "plugin/effects_settings.h"
+#include "plugin/data/effects_settings.h"
 #include "tests/fuzz/fuzz_work_folder.h"
 
 namespace {

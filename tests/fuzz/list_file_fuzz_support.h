@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plugin/effect_info.h"
+#include "plugin/data/effect_info.h"
 #include "tests/fuzz/fuzz_work_folder.h"
 
 namespace list_file_fuzz {

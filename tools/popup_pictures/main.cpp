@@ -10,8 +10,8 @@
 #include <string>
 
 #include "lxsdk/utils/shell.h"
-#include "plugin/color_scheme.h"
-#include "plugin/effects_message_popup.h"
+#include "plugin/controls/color_scheme.h"
+#include "plugin/controls/effects_message_popup.h"
 #include "tools/popup_pictures/popup_stage.h"
 #include "tools/window_snapshot/window_snapshot.h"
 

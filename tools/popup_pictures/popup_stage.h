@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "plugin/effects_settings.h"
-#include "plugin/quorvel_window.h"
+#include "plugin/data/effects_settings.h"
+#include "plugin/popup/quorvel_window.h"
 
 // The real popup set up for a picture: a small installation's effects and presets, a
 // favourite, and the nine shortcut slots when asked for, all in a data folder of its own

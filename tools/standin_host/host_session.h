@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "lxsdk/base/non_copyable.h"
-#include "plugin/host_api.h"
+#include "plugin/abi/host_api.h"
 #include "tools/standin_host/guarded_bytes.h"
 #include "tools/standin_host/run_log.h"
 #include "tools/standin_host/scene.h"

@@ -14,18 +14,14 @@ constexpr WORD pipl_id = 16000;
 constexpr WORD pipl_language = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
 // A resource file opened as data: its code neither runs nor is made executable.
-struct data_module {
-    explicit data_module(std::wstring const& path)
-        : handle(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
-        if (handle == nullptr)
-            throw std::runtime_error("the plug-in file cannot be opened (error " +
-                                     std::to_string(GetLastError()) + ")");
-    }
-    ~data_module() { FreeLibrary(handle); }
-    data_module(data_module const&) = delete;
-    data_module& operator=(data_module const&) = delete;
-    HMODULE handle;
-};
+lxsdk::utils::module_handle open_as_data(std::wstring const& path) {
+    lxsdk::utils::module_handle file(
+        LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    if (!file)
+        throw std::runtime_error("the plug-in file cannot be opened (error " +
+                                 std::to_string(GetLastError()) + ")");
+    return file;
+}
 
 nlohmann::json resource_name(LPCWSTR name) {
     if (IS_INTRESOURCE(name))
@@ -72,8 +68,8 @@ nlohmann::json list_resources(HMODULE module) {
 } // namespace
 
 plugin_module::plugin_module(std::wstring path_in) : path(std::move(path_in)) {
-    data_module const file(path);
-    resource_list = list_resources(file.handle);
+    lxsdk::utils::module_handle const file = open_as_data(path);
+    resource_list = list_resources(file.get());
     int found = 0;
     for (auto const& entry : resource_list) {
         if (entry["type"] == "PIPL")
@@ -84,12 +80,12 @@ plugin_module::plugin_module(std::wstring path_in) : path(std::move(path_in)) {
     if (found > 1)
         throw std::runtime_error("property list: the file has more than one \"PIPL\" resource");
     HRSRC const resource =
-        FindResourceExW(file.handle, L"PIPL", MAKEINTRESOURCEW(pipl_id), pipl_language);
+        FindResourceExW(file.get(), L"PIPL", MAKEINTRESOURCEW(pipl_id), pipl_language);
     if (resource == nullptr)
         throw std::runtime_error("property list: the resource is not id 16000 in language 1033");
-    HGLOBAL const loaded = LoadResource(file.handle, resource);
+    HGLOBAL const loaded = LoadResource(file.get(), resource);
     auto const* bytes = static_cast<std::uint8_t const*>(LockResource(loaded));
-    DWORD const size = SizeofResource(file.handle, resource);
+    DWORD const size = SizeofResource(file.get(), resource);
     if (bytes == nullptr)
         throw std::runtime_error("property list: the resource cannot be read");
     list_bytes.assign(bytes, bytes + size);
@@ -101,11 +97,11 @@ plugin_module::~plugin_module() {
 }
 
 host::plugin_main_fn plugin_module::load() {
-    module = LoadLibraryW(path.c_str());
-    if (module == nullptr)
+    module.reset(LoadLibraryW(path.c_str()));
+    if (!module)
         throw std::runtime_error("the plug-in cannot be loaded (error " +
                                  std::to_string(GetLastError()) + ")");
-    auto const entry = GetProcAddress(module, list.entry.c_str());
+    auto const entry = GetProcAddress(module.get(), list.entry.c_str());
     if (entry == nullptr)
         throw std::runtime_error("the plug-in exports no \"" + list.entry +
                                  "\", the entry its property list names");
@@ -114,9 +110,9 @@ host::plugin_main_fn plugin_module::load() {
 
 std::vector<std::string> plugin_module::exports() const {
     std::vector<std::string> out;
-    if (module == nullptr)
+    if (!module)
         return out;
-    auto const* base = reinterpret_cast<std::uint8_t const*>(module);
+    auto const* base = reinterpret_cast<std::uint8_t const*>(module.get());
     auto const* dos = reinterpret_cast<IMAGE_DOS_HEADER const*>(base);
     auto const* nt = reinterpret_cast<IMAGE_NT_HEADERS const*>(base + dos->e_lfanew);
     auto const& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
@@ -132,10 +128,10 @@ std::vector<std::string> plugin_module::exports() const {
 
 std::vector<std::string> plugin_module::unload() {
     std::vector<std::string> left;
-    if (module == nullptr)
+    if (!module)
         return left;
-    HMODULE const gone = module;
-    module = nullptr;
+    // Given back here rather than by the owner, so that a failure is reported.
+    HMODULE const gone = module.release();
     if (!FreeLibrary(gone))
         left.push_back("FreeLibrary failed (error " + std::to_string(GetLastError()) + ")");
     HMODULE still = nullptr;

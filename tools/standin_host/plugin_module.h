@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/base/non_copyable.h"
-#include "plugin/host_api.h"
+#include "plugin/abi/host_api.h"
 #include "tools/standin_host/pipl.h"
-
-struct HINSTANCE__;
 
 namespace standin {
 
@@ -42,7 +41,7 @@ private:
     pipl list;
     std::vector<std::uint8_t> list_bytes;
     nlohmann::json resource_list = nlohmann::json::array();
-    HINSTANCE__* module = nullptr;
+    lxsdk::utils::module_handle module;
 };
 
 } // namespace standin

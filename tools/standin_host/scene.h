@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/host_api.h"
+#include "plugin/abi/host_api.h"
 #include "tools/standin_host/frame_pattern.h"
 
 namespace standin {

@@ -67,21 +67,15 @@ ScriptValue blank_result() {
 
 } // namespace
 
-script_object::script_object(std::wstring const& path) {
-    module = LoadLibraryW(path.c_str());
-    if (module == nullptr)
+script_object::script_object(std::wstring const& path) : module(LoadLibraryW(path.c_str())) {
+    if (!module)
         throw std::runtime_error("the script object cannot be loaded (error " +
                                  std::to_string(GetLastError()) + ")");
-    try {
-        initialize = resolve<script_api::initialize_fn>(module, "ESInitialize");
-        get_version = resolve<script_api::get_version_fn>(module, "ESGetVersion");
-        terminate = resolve<script_api::terminate_fn>(module, "ESTerminate");
-        free_mem = resolve<script_api::free_mem_fn>(module, "ESFreeMem");
-        execute = resolve<script_api::function_fn>(module, "execute");
-    } catch (...) {
-        FreeLibrary(module);
-        throw;
-    }
+    initialize = resolve<script_api::initialize_fn>(module.get(), "ESInitialize");
+    get_version = resolve<script_api::get_version_fn>(module.get(), "ESGetVersion");
+    terminate = resolve<script_api::terminate_fn>(module.get(), "ESTerminate");
+    free_mem = resolve<script_api::free_mem_fn>(module.get(), "ESFreeMem");
+    execute = resolve<script_api::function_fn>(module.get(), "execute");
     char const* const names = initialize();
     offered = names ? names : "";
     object_version = get_version();
@@ -89,7 +83,6 @@ script_object::script_object(std::wstring const& path) {
 
 script_object::~script_object() {
     terminate();
-    FreeLibrary(module);
 }
 
 json script_object::call(json const& arguments, run_log& log) {

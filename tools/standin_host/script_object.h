@@ -4,10 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/base/non_copyable.h"
-#include "plugin/script_value.h"
-
-struct HINSTANCE__;
+#include "plugin/abi/script_value.h"
 
 namespace standin {
 
@@ -35,7 +34,7 @@ public:
     nlohmann::json call(nlohmann::json const& arguments, run_log& log);
 
 private:
-    HINSTANCE__* module = nullptr;
+    lxsdk::utils::module_handle module;
     script_api::initialize_fn initialize = nullptr;
     script_api::get_version_fn get_version = nullptr;
     script_api::terminate_fn terminate = nullptr;

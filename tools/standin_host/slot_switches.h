@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "plugin/host_api.h"
+#include "plugin/abi/host_api.h"
 
 namespace standin {
 

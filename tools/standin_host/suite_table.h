@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "plugin/host_api.h"
+#include "plugin/abi/host_api.h"
 
 namespace standin {
 

@@ -204,25 +204,22 @@ TEST(LxinstallerProgram, ImportsOnlyLibrariesWindowsAlwaysTakesFromSystem32) {
 class LxinstallerResources : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        module = LoadLibraryExW(installer_program.c_str(), nullptr,
-                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        module.reset(LoadLibraryExW(installer_program.c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     }
-    static void TearDownTestSuite() {
-        if (module)
-            FreeLibrary(module);
-        module = nullptr;
-    }
+    static void TearDownTestSuite() { module.reset(); }
     void SetUp() override { ASSERT_TRUE(module) << GetLastError(); }
 
     static std::string bytes(wchar_t const* name, wchar_t const* type) {
-        HRSRC const resource = FindResourceW(module, name, type);
+        HRSRC const resource = FindResourceW(module.get(), name, type);
         if (!resource)
             return {};
-        auto const* data = static_cast<char const*>(LockResource(LoadResource(module, resource)));
-        return data ? std::string(data, SizeofResource(module, resource)) : std::string();
+        auto const* data =
+            static_cast<char const*>(LockResource(LoadResource(module.get(), resource)));
+        return data ? std::string(data, SizeofResource(module.get(), resource)) : std::string();
     }
 
-    static inline HMODULE module = nullptr;
+    static inline lxsdk::utils::module_handle module;
 };
 
 TEST_F(LxinstallerResources, TheManifestRunsAsTheInvokerAndIsAwareOfEachMonitorsResolution) {

@@ -14,7 +14,7 @@
 #include "lxsdk/filesystem/file_path.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/theme.h"
-#include "plugin/effects_settings.h"
+#include "plugin/data/effects_settings.h"
 #include "tests/plugin/popup/popup_fixture.h"
 
 using lxsdk::ui::event_manager;

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "plugin/host_api.h"
+#include "plugin/abi/host_api.h"
 #include "tools/standin_host/host_session.h"
 
 namespace {

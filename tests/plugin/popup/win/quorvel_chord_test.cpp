@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/quorvel.h"
-#include "plugin/quorvel_window.h"
-#include "tests/plugin/host_menu_window_win.h"
-#include "tests/plugin/quorvel_fixture.h"
+#include "plugin/host/quorvel.h"
+#include "plugin/popup/quorvel_window.h"
+#include "tests/plugin/host/host_menu_window_win.h"
+#include "tests/plugin/host/quorvel_fixture.h"
 #include "tests/support/win/held_keys.h"
 #include "tests/support/win/pump_messages.h"
 

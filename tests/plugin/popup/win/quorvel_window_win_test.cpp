@@ -17,7 +17,7 @@
 #include "lxsdk/math/ivec4.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/native_window.h"
-#include "plugin/host_request.h"
+#include "plugin/popup/host_request.h"
 #include "tests/plugin/popup/popup_fixture.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/win/held_keys.h"

@@ -31,7 +31,7 @@
 #include <cstdio>
 #include <string>
 
-#include "plugin/host_api.h"
+#include "plugin/abi/host_api.h"
 
 namespace {
 
