@@ -12,6 +12,7 @@
 #include "lxsdk/base/text.h"
 #include "tools/standin_host/host_session.h"
 #include "tools/standin_host/host_window.h"
+#include "tools/standin_host/own_desktop.h"
 #include "tools/standin_host/paint_watch.h"
 #include "tools/standin_host/plugin_module.h"
 #include "tools/standin_host/scene.h"
@@ -59,41 +60,6 @@ std::string read_text(std::wstring const& path) {
         throw std::runtime_error("cannot read " + lxsdk::utils::to_utf8_lenient(path));
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
-
-// A desktop of the run's own, entered before any window exists: a neighbour's windows
-// cannot take the foreground, the keys or the cursor. Under Wine the desktop is made a
-// virtual one (a size under the Explorer's desktops in the registry): its windows stay off
-// the X server, where, with no window manager, destroying a shown window waits seconds for
-// a withdrawal nobody confirms. Elsewhere the registry value means nothing.
-class own_desktop {
-public:
-    own_desktop() {
-        LARGE_INTEGER start{};
-        QueryPerformanceCounter(&start);
-        wchar_t buffer[96];
-        std::swprintf(buffer, std::size(buffer), L"standin-host-%lu-%llx", GetCurrentProcessId(),
-                      static_cast<unsigned long long>(start.QuadPart));
-        name = buffer;
-        std::wstring const size = L"1280x1024";
-        RegSetKeyValueW(HKEY_CURRENT_USER, desktops_key, name.c_str(), REG_SZ, size.c_str(),
-                        static_cast<DWORD>((size.size() + 1) * sizeof(wchar_t)));
-        HDESK const desktop =
-            CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-        // The handle stays open for the life of the process: the thread uses the desktop.
-        if (desktop == nullptr || !SetThreadDesktop(desktop))
-            throw std::runtime_error("cannot enter a desktop of the run's own");
-    }
-    ~own_desktop() { forget_size(); }
-    // Once the desktop's first window exists the desktop is made and its size read, so
-    // the value can go: a run that is ended from outside leaves nothing in the registry.
-    void forget_size() const { RegDeleteKeyValueW(HKEY_CURRENT_USER, desktops_key, name.c_str()); }
-    own_desktop(own_desktop const&) = delete;
-    own_desktop& operator=(own_desktop const&) = delete;
-
-private:
-    static constexpr wchar_t desktops_key[] = L"Software\\Wine\\Explorer\\Desktops";
-    std::wstring name;
-};
 
 void pump_messages() {
     MSG message;
@@ -179,7 +145,7 @@ void standin_host::play() {
 
     std::optional<own_desktop> desktop;
     if (!settings.shared_desktop)
-        desktop.emplace();
+        desktop.emplace(L"standin-host");
     host_session session(world, log, settings.switches);
     std::uint64_t idle_calls = 0;
     auto const on_command = [&](unsigned command) {
