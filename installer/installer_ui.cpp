@@ -40,11 +40,6 @@ constexpr char const* window_title = "Quorvel for After Effects Installer";
 constexpr char const* maker_folder = "Lumivex";
 constexpr char const* scripts_folder = "Scripts";
 
-constexpr ivec4 window_rect{600, 200, 500, 360};
-constexpr int banner_width = 180; // the banner column and the gap to the pages
-constexpr int page_x = 170;
-constexpr int page_y = 50;
-constexpr int button_bar_height = 110 - page_y;
 constexpr int progress_period_ms = 200;
 constexpr unsigned most_dots = 3;
 
@@ -99,18 +94,17 @@ InstallerUI::InstallerUI() {
                                             installer_images::banner_png_size, 1, 1.0f});
 
     int const w = root.rect.w;
-    int const h = root.rect.h;
-    int const page_w = w - banner_width;
-    int const page_h = h - page_y - button_bar_height;
+    int const page_w = page_rect.w;
+    int const page_h = page_rect.h;
 
-    title.create(root, {page_x, 0, w - banner_width, page_y});
+    title.create(root, {page_rect.x, 0, page_w, page_rect.y});
     title.set_background(transparent);
     title.theme.link("label_font_size", "title_font_size");
     title.theme.link("label_font_weight", "title_font_weight");
     title.set_text(window_title, false, false);
 
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        pages[p].create(root, {page_x, page_y, page_w, page_h});
+        pages[p].create(root, page_rect);
         pages[p].set_background(p == summary_page ? vec4{0, 0, 1, 0} : transparent);
         pages[p].show(false);
     }
@@ -161,11 +155,11 @@ InstallerUI::InstallerUI() {
     progress_text.theme.link("label_text_valign", "label_path_text_valign");
     progress_text.set_text("", false, false);
 
-    back_button.create(root, {w - 300, h - 40, 85, 30});
+    back_button.create(root, back_button_rect);
     back_button.set_text("< Back");
-    next_button.create(root, {w - 210, h - 40, 85, 30});
+    next_button.create(root, next_button_rect);
     next_button.set_text("Next >");
-    cancel_button.create(root, {w - 95, h - 40, 85, 30});
+    cancel_button.create(root, cancel_button_rect);
     cancel_button.set_text("Cancel");
     for (InstallerButton* button : {&back_button, &next_button, &cancel_button})
         lxsdk::ui::bind_event(button, event_type::mouse_up, &InstallerUI::button_clicked, this);

@@ -9,6 +9,7 @@
 #include "installer/system.h"
 #include "lxsdk/base/string_view.h"
 #include "lxsdk/filesystem/file_path.h"
+#include "lxsdk/math/ivec4.h"
 #include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/event_info.h"
 #include "lxsdk/ui/widgets/check_box.h"
@@ -28,6 +29,14 @@ public:
     static constexpr int summary_page = 2;
     static constexpr int progress_page = 3;
     static constexpr std::uint32_t progress_timer = 1;
+    // The window's place and client size, the pages' area and the buttons in it, in 96-dpi
+    // units; a program that walks the wizard from outside (tools/installer_walk) finds its
+    // buttons and watches its pages by these.
+    static constexpr lxsdk::math::ivec4 window_rect{600, 200, 500, 360};
+    static constexpr lxsdk::math::ivec4 page_rect{170, 50, 320, 250};
+    static constexpr lxsdk::math::ivec4 back_button_rect{200, 320, 85, 30};
+    static constexpr lxsdk::math::ivec4 next_button_rect{290, 320, 85, 30};
+    static constexpr lxsdk::math::ivec4 cancel_button_rect{405, 320, 85, 30};
 
     // Builds and centres the window, on the welcome page, without showing it: the caller
     // runs it with show_modal.

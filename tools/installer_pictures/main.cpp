@@ -80,7 +80,9 @@ std::vector<host> run_hosts(std::filesystem::path const& root, bool second_fails
 }
 
 void snapshot(lxsdk::ui::window& w, std::wstring const& folder, wchar_t const* file) {
-    tools::save_window_snapshot(w, folder + L"\\" + file);
+    std::wstring const path = folder + L"\\" + file;
+    tools::save_window_snapshot(w, path);
+    std::printf("installer_pictures: wrote %ls\n", path.c_str());
 }
 
 void tick_versions_custom(InstallerUI& wizard) {

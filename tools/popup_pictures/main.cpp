@@ -104,7 +104,9 @@ int wmain(int argc, wchar_t** argv) {
     int failures = 0;
     for (picture const& p : pictures) {
         try {
-            p.paint(folder + L"\\" + p.file);
+            std::wstring const path = folder + L"\\" + p.file;
+            p.paint(path);
+            std::printf("popup_pictures: wrote %ls\n", path.c_str());
         } catch (std::exception const& e) {
             std::fprintf(stderr, "popup_pictures: %ls: %s\n", p.file, e.what());
             ++failures;

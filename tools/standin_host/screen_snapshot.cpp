@@ -56,7 +56,7 @@ screen_snapshot screen_snapshot::whole_screen() {
             GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-void screen_snapshot::save_png(std::wstring const& png_path) const {
+std::vector<std::uint32_t> screen_snapshot::pixels() const {
     check(size_x > 0 && size_y > 0, "the area is empty");
     lxsdk::utils::screen_dc const screen(GetDC(nullptr));
     check(static_cast<bool>(screen), "no screen device context");
@@ -72,17 +72,27 @@ void screen_snapshot::save_png(std::wstring const& png_path) const {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    lxsdk::utils::unique_handle<gdi_bitmap_traits> const pixels(
+    lxsdk::utils::unique_handle<gdi_bitmap_traits> const bitmap(
         CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    check(pixels && bits != nullptr, "no bitmap for the pixels");
+    check(bitmap && bits != nullptr, "no bitmap for the pixels");
     {
-        selection const selected(memory.get(), pixels.get());
+        selection const selected(memory.get(), bitmap.get());
         check(BitBlt(memory.get(), 0, 0, size_x, size_y, screen.get(), left, top,
                      SRCCOPY | CAPTUREBLT) != FALSE,
               "the screen cannot be copied");
         GdiFlush();
     }
+    auto const* source = static_cast<std::uint32_t const*>(bits);
+    std::vector<std::uint32_t> result(source, source + static_cast<std::size_t>(size_x) *
+                                                           static_cast<std::size_t>(size_y));
+    // The screen has no alpha; what it shows is opaque.
+    for (std::uint32_t& pixel : result)
+        pixel |= 0xFF000000u;
+    return result;
+}
 
+void screen_snapshot::save_png(std::wstring const& png_path) const {
+    std::vector<std::uint32_t> const screen = pixels();
     // The bitmap encodes through the imaging component, which needs an apartment; the
     // plug-in may have entered one on this thread already, or not.
     lxsdk::utils::com_apartment const apartment(lxsdk::utils::com_apartment::model::ole);
@@ -90,15 +100,11 @@ void screen_snapshot::save_png(std::wstring const& png_path) const {
     image.create({size_x, size_y});
     auto const locked = image.lock();
     check(locked.data != nullptr, "the bitmap cannot be locked");
-    auto const* source = static_cast<std::uint8_t const*>(bits);
     auto const row_bytes = static_cast<std::size_t>(size_x) * 4;
-    for (int y = 0; y < size_y; ++y) {
-        auto* row = locked.data + static_cast<std::size_t>(y) * locked.stride;
-        std::memcpy(row, source + static_cast<std::size_t>(y) * row_bytes, row_bytes);
-        // The screen has no alpha; what it shows is opaque.
-        for (std::size_t x = 3; x < row_bytes; x += 4)
-            row[x] = 0xFF;
-    }
+    for (int y = 0; y < size_y; ++y)
+        std::memcpy(locked.data + static_cast<std::size_t>(y) * locked.stride,
+                    screen.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size_x),
+                    row_bytes);
     image.unlock(locked);
     check(image.save_file(lxsdk::filesystem::file_path(png_path), 1), "the PNG cannot be written");
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace standin {
 
@@ -15,7 +17,11 @@ public:
     int width() const { return size_x; }
     int height() const { return size_y; }
 
-    // Throws std::runtime_error naming the step that failed; an empty rectangle is one.
+    // The rectangle's pixels as the screen shows them now, rows top-down, each pixel 32-bit
+    // BGRA with the alpha byte 0xFF. Throws std::runtime_error naming the step that failed;
+    // an empty rectangle is one.
+    std::vector<std::uint32_t> pixels() const;
+    // Throws as pixels() does, and when the file cannot be written.
     void save_png(std::wstring const& path) const;
 
 private:

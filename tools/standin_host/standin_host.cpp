@@ -14,6 +14,7 @@
 #include "lxsdk/base/text.h"
 #include "tools/standin_host/host_session.h"
 #include "tools/standin_host/host_window.h"
+#include "tools/standin_host/own_desktop.h"
 #include "tools/standin_host/paint_watch.h"
 #include "tools/standin_host/plugin_module.h"
 #include "tools/standin_host/scene.h"
@@ -67,46 +68,11 @@ nlohmann::json read_script(std::wstring const& path) {
     return path.empty() ? nlohmann::json::array() : nlohmann::json::parse(read_text(path));
 }
 
-// A desktop of the run's own, entered before any window exists: a neighbour's windows
-// cannot take the foreground, the keys or the cursor. Under Wine the desktop is made a
-// virtual one (a size under the Explorer's desktops in the registry): its windows stay off
-// the X server, where, with no window manager, destroying a shown window waits seconds for
-// a withdrawal nobody confirms. Elsewhere the registry value means nothing.
-class own_desktop {
-public:
-    own_desktop() {
-        LARGE_INTEGER start{};
-        QueryPerformanceCounter(&start);
-        wchar_t buffer[96];
-        std::swprintf(buffer, std::size(buffer), L"standin-host-%lu-%llx", GetCurrentProcessId(),
-                      static_cast<unsigned long long>(start.QuadPart));
-        name = buffer;
-        std::wstring const size = L"1280x1024";
-        RegSetKeyValueW(HKEY_CURRENT_USER, desktops_key, name.c_str(), REG_SZ, size.c_str(),
-                        static_cast<DWORD>((size.size() + 1) * sizeof(wchar_t)));
-        HDESK const desktop =
-            CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-        // The handle stays open for the life of the process: the thread uses the desktop.
-        if (desktop == nullptr || !SetThreadDesktop(desktop))
-            throw std::runtime_error("cannot enter a desktop of the run's own");
-    }
-    ~own_desktop() { forget_size(); }
-    // Once the desktop's first window exists the desktop is made and its size read, so
-    // the value can go: a run that is ended from outside leaves nothing in the registry.
-    void forget_size() const { RegDeleteKeyValueW(HKEY_CURRENT_USER, desktops_key, name.c_str()); }
-    own_desktop(own_desktop const&) = delete;
-    own_desktop& operator=(own_desktop const&) = delete;
-
-private:
-    static constexpr wchar_t desktops_key[] = L"Software\\Wine\\Explorer\\Desktops";
-    std::wstring name;
-};
-
 // A run watched on the desktop it started on has no desktop of its own.
 std::optional<own_desktop> own_desktop_unless(bool shared) {
     if (shared)
         return std::nullopt;
-    return std::optional<own_desktop>(std::in_place);
+    return std::optional<own_desktop>(std::in_place, L"standin-host");
 }
 
 void pump_messages() {

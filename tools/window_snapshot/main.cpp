@@ -62,6 +62,7 @@ int wmain(int argc, wchar_t** argv) {
         right.create(background, {170, 20, 130, 160});
         right.set_background({0.8f, 0.3f, 0.2f, 1.0f});
         tools::save_window_snapshot(w, argv[1]);
+        std::printf("window_snapshot_demo: wrote %ls\n", argv[1]);
     } catch (std::exception const& e) {
         std::fprintf(stderr, "window_snapshot_demo: %s\n", e.what());
         return 1;

@@ -29,11 +29,16 @@ TEST(InstallerPictures, WritesEveryPageAndOutcomeAndLeavesNoHostsBehind) {
         {"installer_failure_popup.png", 0, 0}, // sized to its text
     };
     temp_folder const out;
-    ASSERT_EQ(picture_tool::run(LX_INSTALLER_PICTURES, out.path().native()), 0);
+    auto const run = picture_tool::run(LX_INSTALLER_PICTURES, out.path().native());
+    ASSERT_EQ(run.code, 0) << run.output;
 
     for (auto const& p : pictures) {
         std::string const png = read_file(out / p.file);
         ASSERT_GE(png.size(), 24u) << p.file << " is missing or cut short";
+        EXPECT_TRUE(
+            picture_tool::says_written(run, "installer_pictures", out.path().native(), p.file))
+            << "the output names every file written:\n"
+            << run.output;
         EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << p.file;
         if (p.width == 0)
             continue;

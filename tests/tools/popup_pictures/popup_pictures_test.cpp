@@ -35,11 +35,15 @@ TEST(PopupPictures, WritesEachPictureAtTheSizeOfItsWindow) {
         {"message_popup.png", 320, 90, "the message popup's fixed size"},
     };
     temp_folder const out;
-    ASSERT_EQ(picture_tool::run(LX_POPUP_PICTURES, out.path().native()), 0);
+    auto const run = picture_tool::run(LX_POPUP_PICTURES, out.path().native());
+    ASSERT_EQ(run.code, 0) << run.output;
 
     for (auto const& p : pictures) {
         std::string const png = read_file(out / p.file);
         ASSERT_GE(png.size(), 24u) << p.file << " is missing or cut short";
+        EXPECT_TRUE(picture_tool::says_written(run, "popup_pictures", out.path().native(), p.file))
+            << "the output names every file written:\n"
+            << run.output;
         EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << p.file;
         EXPECT_EQ(png.substr(12, 4), "IHDR") << p.file;
         EXPECT_EQ(picture_tool::big_endian(png, 16), p.width) << p.file << ": " << p.reason;
