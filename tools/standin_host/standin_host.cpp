@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 #include "lxsdk/base/text.h"
@@ -57,7 +58,9 @@ std::string read_text(std::wstring const& path) {
     std::ifstream file(std::filesystem::path(path), std::ios::binary);
     if (!file)
         throw std::runtime_error("cannot read " + lxsdk::utils::to_utf8_lenient(path));
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << file.rdbuf();
+    return std::move(text).str();
 }
 
 // A desktop of the run's own, entered before any window exists: a neighbour's windows
