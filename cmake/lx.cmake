@@ -9,6 +9,8 @@ if(WIN32)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${LX_WINE_RUN};${CMAKE_BINARY_DIR}/wineprefix")
 endif()
 
+option(LX_SPLIT_DEBUG "Move the debug information of the shipped binaries into .debug files" OFF)
+
 if(LX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
@@ -16,9 +18,34 @@ endif()
 
 # Warnings are errors for our own code only (GoogleTest and friends keep theirs).
 function(lx_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wshadow
-                                           -Wnon-virtual-dtor -Wconversion -Wsign-conversion)
+  target_compile_options(
+    ${target}
+    PRIVATE -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor -Wconversion
+            -Wsign-conversion -Wnull-dereference -Wcast-qual -Wformat=2 -Wdouble-promotion
+            $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast -Woverloaded-virtual -Wextra-semi>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC's own (the fuzz build uses clang).
+    target_compile_options(${target} PRIVATE -Wduplicated-cond -Wduplicated-branches -Wlogical-op)
+  endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# A shipped binary of a LX_SPLIT_DEBUG build carries no debug information and no symbol
+# table: they go to TARGET_FILE.debug beside it, which the binary names in its debug link
+# (with a check sum), so a debugger or a crash dump reader finds them. The strip is part of
+# the link step, so whatever uses the file (the installer's payload) only sees it stripped.
+function(lx_split_debug target)
+  if(NOT LX_SPLIT_DEBUG)
+    return()
+  endif()
+  set(file $<TARGET_FILE:${target}>)
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
+    COMMAND ${CMAKE_STRIP} --strip-all ${file}
+    COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=${file}.debug ${file}
+    COMMENT "Moving the debug information of ${target} into its .debug file"
+    VERBATIM)
 endfunction()
 
 # The user-interface backend of this build: a folder of lxsdk/ui that defines the native
