@@ -11,6 +11,43 @@ endif()
 
 option(LX_SPLIT_DEBUG "Move the debug information of the shipped binaries into .debug files" OFF)
 
+# Two builds of one commit give the same bytes: every time comes from the commit, and
+# neither the source nor the build folder is written into any output (nor into the .debug
+# files, so a debugger is pointed at the sources with its own source path setting).
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(LX_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+  execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                  OUTPUT_VARIABLE LX_SOURCE_DATE_EPOCH RESULT_VARIABLE git_status ERROR_QUIET
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(git_status EQUAL 0 AND LX_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    # A new commit or checkout dates the build anew.
+    execute_process(COMMAND git rev-parse --absolute-git-dir WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                    OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+    foreach(record logs/HEAD HEAD)
+      if(EXISTS ${git_dir}/${record})
+        set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                                                                   ${git_dir}/${record})
+        break()
+      endif()
+    endforeach()
+  else()
+    # A copy without git's records has no commit to take a time from. A fixed time, the
+    # earliest a DOS date can hold (1980-01-01), keeps two builds of the copy identical
+    # where the copy's file times would differ between unpackings.
+    set(LX_SOURCE_DATE_EPOCH 315532800)
+  endif()
+endif()
+# The build folder first: GCC tries the maps given last first, and the build folder may
+# lie inside the source folder.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+
+if(WIN32)
+  # The linker would write the time of the link into the COFF header and the export
+  # directory; the check sum is computed over the image, so it follows.
+  add_link_options(-Wl,--no-insert-timestamp)
+endif()
+
 if(LX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
@@ -39,11 +76,14 @@ function(lx_split_debug target)
     return()
   endif()
   set(file $<TARGET_FILE:${target}>)
+  # Rewriting the file, objcopy and strip stamp the COFF header with the present time
+  # unless SOURCE_DATE_EPOCH names one.
+  set(dated ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${LX_SOURCE_DATE_EPOCH})
   add_custom_command(
     TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
-    COMMAND ${CMAKE_STRIP} --strip-all ${file}
-    COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=${file}.debug ${file}
+    COMMAND ${dated} ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
+    COMMAND ${dated} ${CMAKE_STRIP} --strip-all ${file}
+    COMMAND ${dated} ${CMAKE_OBJCOPY} --add-gnu-debuglink=${file}.debug ${file}
     COMMENT "Moving the debug information of ${target} into its .debug file"
     VERBATIM)
 endfunction()
