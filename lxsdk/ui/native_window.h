@@ -123,7 +123,6 @@ private:
 
     // Expires with this object: a handler called from here may destroy the window.
     std::shared_ptr<void const> const lifetime = std::make_shared<char>();
-    bool* loop_alive = nullptr; // set while a modal loop of this window runs
 };
 
 } // namespace lxsdk::ui

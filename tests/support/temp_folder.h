@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -62,7 +62,9 @@ inline void write_file(file_path const& path, std::string const& bytes) {
 
 inline std::string read_file(file_path const& path) {
     std::ifstream in(std_path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
 
 inline bool is_regular_file(file_path const& path) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 namespace standin {
@@ -224,7 +224,9 @@ scene scene::from_file(std::wstring const& path) {
     std::ifstream file(std::filesystem::path(path), std::ios::binary);
     if (!file)
         throw std::runtime_error("scene: cannot read the scene file");
-    return from_json_text({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+    std::ostringstream text;
+    text << file.rdbuf();
+    return from_json_text(std::move(text).str());
 }
 
 int scene::find_item(std::string const& name) const {

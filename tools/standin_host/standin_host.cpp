@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "lxsdk/base/text.h"
@@ -60,7 +61,9 @@ std::string read_text(std::wstring const& path) {
     std::ifstream file(std::filesystem::path(path), std::ios::binary);
     if (!file)
         throw std::runtime_error("cannot read " + lxsdk::utils::to_utf8_lenient(path));
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << file.rdbuf();
+    return std::move(text).str();
 }
 
 // No script is a script without actions.

@@ -3,7 +3,6 @@
 #include <bit>
 #include <cwchar>
 #include <stdexcept>
-#include <utility>
 
 #include "lxsdk/base/text.h"
 #include "lxsdk/ui/drawer.h"
@@ -446,11 +445,7 @@ native_window_parts::~native_window_parts() {
 native_window::native_window()
     : style(WS_CAPTION | WS_SYSMENU), parts(std::make_unique<native_window_parts>(*this)) {}
 
-native_window::~native_window() {
-    // A handler inside this window's own modal loop may destroy the window.
-    if (loop_alive)
-        *loop_alive = false;
-}
+native_window::~native_window() = default;
 
 void native_window::create(native_window* parent, ui::window* owner_window, math::ivec4 const& rect,
                            std::uint16_t flags) {
@@ -610,11 +605,11 @@ void native_window::show_modal() {
     }
     shown = true;
     modal = true;
-    bool alive = true;
-    bool* const outer_loop = std::exchange(loop_alive, &alive);
-    // The flag is tested before each message is taken, so the message after the one that
+    // A handler inside the loop may destroy the window; the loop then ends without touching
+    // it again. Tested before each message is taken, so the message after the one that
     // ended the loop stays in the queue for the loop outside.
-    while (alive && modal) {
+    std::weak_ptr<void const> const watch = lifetime;
+    while (!watch.expired() && modal) {
         MSG message{};
         if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             WaitMessage();
@@ -638,8 +633,6 @@ void native_window::show_modal() {
             report_current_exception();
         }
     }
-    if (alive)
-        loop_alive = outer_loop;
 }
 
 void native_window::end_modal() {

@@ -72,8 +72,10 @@ TEST_F(ThemeTest, ALinkIsFollowedOnceWhereverItsTargetIsFound) {
     label.link("label_font_size", "label_path_font_size");
 
     EXPECT_EQ(label.get_theme_float("label_font_size"), 0.0f);
+#ifndef NDEBUG // only builds with assertions report a missing key
     EXPECT_EQ(missing_keys, std::vector<std::string>{"label_path_font_size"})
         << "the lookup reads the target, not the alias";
+#endif
 
     theme::plugin_map["label_path_font_size"] = {std::string("\0\0\x18\x41", 4), {}}; // 9.5f
     EXPECT_EQ(label.get_theme_float("label_font_size"), 9.5f) << "target in the application's";

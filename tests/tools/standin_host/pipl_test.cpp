@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -36,8 +37,10 @@ void put_property(bytes& out, char const* key, bytes data, char const* vendor = 
 }
 
 bytes pascal(std::string const& text) {
-    bytes out{static_cast<std::uint8_t>(text.size())};
-    out.insert(out.end(), text.begin(), text.end());
+    // Sized once: gcc 12 at -O2 misreads the growth of an insert as a copy out of bounds.
+    bytes out(text.size() + 1);
+    out[0] = static_cast<std::uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), out.begin() + 1);
     return out;
 }
 

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -115,7 +116,7 @@ private:
     static lxsdk::ui::MessagePopup* popup_of(HWND window) {
         wchar_t class_name[64]{};
         GetClassNameW(window, class_name, 64);
-        if (std::wstring(class_name).rfind(L"LXSDK_WINDOW_CLASS", 0) != 0)
+        if (!std::wstring_view(class_name).starts_with(L"LXSDK_WINDOW_CLASS"))
             return nullptr;
         auto* native =
             reinterpret_cast<lxsdk::ui::native_window*>(GetWindowLongPtrW(window, GWLP_USERDATA));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -40,9 +41,10 @@ std::vector<std::uint8_t> dib(std::int32_t width, std::int32_t height, std::uint
     header.biPlanes = 1;
     header.biBitCount = bits;
     header.biCompression = BI_RGB;
-    std::vector<std::uint8_t> block(sizeof header);
+    // Sized once: gcc 12 at -O2 misreads the growth of an insert as a copy out of bounds.
+    std::vector<std::uint8_t> block(sizeof header + pixels.size());
     std::memcpy(block.data(), &header, sizeof header);
-    block.insert(block.end(), pixels.begin(), pixels.end());
+    std::copy(pixels.begin(), pixels.end(), block.begin() + sizeof header);
     return block;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -45,8 +46,10 @@ void property(bytes& out, char const (&key)[5], bytes data) {
 }
 
 bytes counted(std::string const& text) {
-    bytes data{static_cast<std::uint8_t>(text.size())};
-    data.insert(data.end(), text.begin(), text.end());
+    // Sized once: gcc 12 at -O2 misreads the growth of an insert as a copy out of bounds.
+    bytes data(text.size() + 1);
+    data[0] = static_cast<std::uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), data.begin() + 1);
     return data;
 }
 

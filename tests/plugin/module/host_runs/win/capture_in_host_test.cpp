@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,7 +77,10 @@ json capture_script(int x, json const& answers = json::array()) {
 
 std::vector<std::uint8_t> read_bytes(fs::path const& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string const text = std::move(bytes).str();
+    return {text.begin(), text.end()};
 }
 
 struct png_size {
