@@ -106,6 +106,56 @@ bool security_descriptors_kept(file_path const& probe) {
            users_have_full_control(probe);
 }
 
+// Plants a symbolic link at `at` to `target` (a folder when is_folder). Under Wine it is a Unix
+// link made from the host side, since Wine makes none itself (CreateSymbolicLinkW answers
+// success and makes nothing); Wine shows such a link to a folder as a reparse point. False
+// when no link could be made.
+bool plant_link(file_path const& at, file_path const& target, bool is_folder) {
+    using unix_name_function = char* (*)(wchar_t const*);
+    auto const unix_name = reinterpret_cast<unix_name_function>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    if (!unix_name) {
+        DWORD const flags = (is_folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) |
+                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+        return CreateSymbolicLinkW(at.native().c_str(), target.native().c_str(), flags) &&
+               GetFileAttributesW(at.native().c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    auto const unix_text = [&](file_path const& path) {
+        char* const name = unix_name(path.native().c_str());
+        std::string text = name ? name : "";
+        HeapFree(GetProcessHeap(), 0, name);
+        return text;
+    };
+    std::filesystem::path const place = std_path(at);
+    std::string const link =
+        unix_text(file_path(place.parent_path().native())) + "/" + place.filename().string();
+    std::string const line = "/bin/ln -s \"" + unix_text(target) + "\" \"" + link + "\"";
+    std::wstring command(line.begin(), line.end());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // The handle Wine gives for a Unix program is signalled before the program has run.
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code ignored;
+        if (std::filesystem::is_symlink(place, ignored) ||
+            GetFileAttributesW(at.native().c_str()) != INVALID_FILE_ATTRIBUTES)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+bool is_reparse_point(file_path const& path) {
+    DWORD const attributes = GetFileAttributesW(path.native().c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 // Runs of the installation system as the wizard makes them, into hosts' folders under a
 // temporary folder of the test prefix. The machine's data folder is removed before and
 // after each case: a fully successful run creates it.
@@ -358,6 +408,125 @@ TEST_F(Installation, ARunWithoutSlotsCreatesTheDataFolderForUsers) {
     ASSERT_TRUE(CreateDirectoryW(data_folder().native().c_str(), nullptr));
     EXPECT_EQ(run({}, {}), slot_status{});
     EXPECT_FALSE(users_have_full_control(data_folder()));
+}
+
+TEST_F(Installation, APlantedFolderLinkIsNeverWrittenThrough) {
+    struct link_case {
+        char const* name;
+        // Where the link is planted, from the host's folder.
+        char const* at;
+        int code;
+    };
+    link_case const cases[] = {
+        {"the maker folder", "Support Files/Plug-ins/Lumivex", 40},
+        {"the script folder", "Support Files/Scripts", 120},
+    };
+    for (link_case const& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::string const host = std::string("linked ") + test.name;
+        slot_paths plugin_dirs;
+        slot_paths script_dirs;
+        plugin_dirs[7] = plugin_folder(host);
+        script_dirs[7] = script_folder(host);
+        file_path const elsewhere = root / (host + " elsewhere");
+        std::filesystem::create_directories(std_path(elsewhere));
+        ASSERT_TRUE(plant_link(root / (host + "/" + test.at), elsewhere, true));
+        ASSERT_TRUE(is_reparse_point(root / (host + "/" + test.at)));
+
+        EXPECT_EQ(run(plugin_dirs, script_dirs)[7], test.code);
+        EXPECT_TRUE(std::filesystem::is_empty(std_path(elsewhere)));
+        EXPECT_FALSE(exists(data_folder()));
+    }
+}
+
+TEST_F(Installation, ATemporaryLinkedToAFileIsReplacedNotWrittenThrough) {
+    slot_paths plugin_dirs;
+    slot_paths script_dirs;
+    plugin_dirs[7] = plugin_folder("host");
+    script_dirs[7] = script_folder("host");
+    file_path const maker_folder = plugin_dirs[7].append(file_path("Lumivex"));
+    std::filesystem::create_directories(std_path(maker_folder));
+    file_path const victim = root / "victim";
+    write_file(victim, "not the installer's");
+    file_path const partial = maker_folder.append(file_path("Quorvel.aex.partial"));
+    ASSERT_TRUE(plant_link(partial, victim, false));
+    if (!is_reparse_point(partial))
+        GTEST_SKIP() << "this system shows a link to a file as the file it leads to (Wine does, "
+                        "and deletes or moves that file when asked to remove or move the link), "
+                        "so no program can tell the link from the file";
+
+    EXPECT_EQ(run(plugin_dirs, script_dirs)[7], installer::installed);
+    EXPECT_EQ(read_file(victim), "not the installer's");
+    EXPECT_TRUE(read_file(installed_plugin(plugin_dirs[7])) ==
+                read_file(file_path(QUORVEL_MODULE)));
+    EXPECT_FALSE(exists(partial));
+}
+
+// The program's own resources, for the stand-ins that fail only one of them.
+installer::payload_finder real_finder = nullptr;
+
+installer::payload unreadable_if(int resource_id, int wanted) {
+    if (resource_id == wanted)
+        return {installer::payload::unreadable};
+    return real_finder(resource_id);
+}
+
+// Writes the first half of the plug-in, as a full disk would leave it.
+bool half_writer(file_path const& path, void const* bytes, std::size_t size) {
+    write_file(path, std::string(static_cast<char const*>(bytes), size / 2));
+    return false;
+}
+
+TEST_F(Installation, APluginThatCannotBeReadWrittenOrMovedLeavesTheOldOne) {
+    struct failure_case {
+        char const* name;
+        installer::payload_finder finder;
+        installer::plugin_writer writer;
+        // A folder in the way of the move.
+        bool target_is_folder;
+        int code;
+        bool plugin_replaced;
+    };
+    real_finder = installer::set_payload_finder(nullptr);
+    installer::set_payload_finder(real_finder);
+    auto const real_writer = installer::set_plugin_writer(nullptr);
+    installer::set_plugin_writer(real_writer);
+    failure_case const cases[] = {
+        {"the plug-in cannot be loaded", [](int id) { return unreadable_if(id, 400); }, real_writer,
+         false, 30, false},
+        {"the write fails", real_finder, &half_writer, false, 50, false},
+        {"the target cannot be replaced", real_finder, real_writer, true, 40, false},
+        {"the package cannot be loaded", [](int id) { return unreadable_if(id, 500); }, real_writer,
+         false, 60, true},
+    };
+    std::string const plugin = read_file(file_path(QUORVEL_MODULE));
+    std::string const old_plugin = "the plug-in installed before";
+    for (failure_case const& test : cases) {
+        SCOPED_TRACE(test.name);
+        scoped_setting<installer::payload_finder, decltype(&installer::set_payload_finder)> const
+            finder(&installer::set_payload_finder, test.finder);
+        scoped_setting<installer::plugin_writer, decltype(&installer::set_plugin_writer)> const
+            writer(&installer::set_plugin_writer, test.writer);
+        slot_paths plugin_dirs;
+        slot_paths script_dirs;
+        plugin_dirs[6] = plugin_folder(test.name);
+        script_dirs[6] = script_folder(test.name);
+        file_path const target = installed_plugin(plugin_dirs[6]);
+        std::filesystem::create_directories(std_path(plugin_dirs[6].append(file_path("Lumivex"))));
+        if (test.target_is_folder) {
+            std::filesystem::create_directories(std_path(target));
+            write_file(target.append(file_path("inside")), old_plugin);
+        } else {
+            write_file(target, old_plugin);
+        }
+
+        EXPECT_EQ(run(plugin_dirs, script_dirs)[6], test.code);
+        file_path const kept = test.target_is_folder ? target.append(file_path("inside")) : target;
+        EXPECT_TRUE(read_file(kept) == (test.plugin_replaced ? plugin : old_plugin));
+        EXPECT_FALSE(exists(file_path(target.native() + L".partial")));
+        EXPECT_FALSE(exists(script_dirs[6].append(file_path("ScriptUI Panels"))));
+        EXPECT_FALSE(exists(data_folder()));
+    }
 }
 
 } // namespace
