@@ -25,12 +25,6 @@ namespace {
 using lxsdk::filesystem::file_path;
 
 constexpr int plugin_32bit_resource = 300; // not carried by this build
-
-// A folder the installer may write to: named from a drive or share, not from wherever the
-// process happens to stand.
-bool is_full_path(file_path const& folder) {
-    return !folder.empty() && !PathIsRelativeW(folder.native().c_str());
-}
 constexpr int plugin_64bit_resource = 400;
 constexpr int package_resource = 500;
 
@@ -241,6 +235,16 @@ void create_data_folder() noexcept {
 }
 
 } // namespace
+
+bool is_full_path(file_path const& folder) {
+    std::wstring const& text = folder.native();
+    bool const drive =
+        text.size() >= 3 &&
+        ((text[0] >= L'A' && text[0] <= L'Z') || (text[0] >= L'a' && text[0] <= L'z')) &&
+        text[1] == L':' && text[2] == L'\\';
+    bool const share = text.size() >= 3 && text[0] == L'\\' && text[1] == L'\\' && text[2] != L'\\';
+    return drive || share;
+}
 
 file_path get_plugin_folder(file_path const& plugin_folder) {
     return file_path(plugin_folder.native() + L"\\Lumivex");

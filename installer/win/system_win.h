@@ -7,6 +7,11 @@
 
 namespace installer {
 
+// Whether folder is one the installer may write to: named from a drive ("C:\...") or a
+// share ("\\server\..."), never from wherever the process happens to stand, which "x",
+// "\x" (the current drive's root) and "C:x" (the current folder of drive C) all depend on.
+bool is_full_path(lxsdk::filesystem::file_path const& folder);
+
 // The maker folder inside a host's plug-in folder.
 lxsdk::filesystem::file_path get_plugin_folder(lxsdk::filesystem::file_path const& plugin_folder);
 

@@ -410,6 +410,28 @@ TEST_F(Installation, ARunWithoutSlotsCreatesTheDataFolderForUsers) {
     EXPECT_FALSE(users_have_full_control(data_folder()));
 }
 
+TEST(FullPath, OnlyADriveWithABackslashOrAShareIsFull) {
+    struct path_case {
+        wchar_t const* path;
+        bool full;
+    };
+    path_case const cases[] = {
+        {L"C:\\Program Files\\Host", true},
+        {L"z:\\", true},
+        {L"\\\\server\\share\\Plug-ins", true},
+        {L"", false},
+        {L"Plug-ins", false},
+        {L"\\Plug-ins", false}, // the root of the current drive
+        {L"C:Plug-ins", false}, // the current folder of drive C
+        {L"C:", false},
+        {L"1:\\Plug-ins", false},
+        {L"\\\\\\Plug-ins", false},
+    };
+    for (path_case const& test : cases)
+        EXPECT_EQ(installer::is_full_path(file_path(test.path)), test.full)
+            << file_path(test.path).to_string();
+}
+
 TEST_F(Installation, APlantedFolderLinkIsNeverWrittenThrough) {
     struct link_case {
         char const* name;
