@@ -19,6 +19,7 @@
 #include "lxsdk/utils/package_format.h"
 #include "tests/support/scoped_hook.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/win/planted_link.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ using installer::slot_status;
 using lxsdk::filesystem::file_path;
 using lxsdk::filesystem::testing::exists;
 using lxsdk::filesystem::testing::is_folder;
+using lxsdk::filesystem::testing::planted_link;
 using lxsdk::filesystem::testing::read_file;
 using lxsdk::filesystem::testing::std_path;
 using lxsdk::filesystem::testing::temp_folder;
@@ -104,56 +106,6 @@ bool security_descriptors_kept(file_path const& probe) {
     std::unique_ptr<void, local_free> const owner(descriptor);
     return SetFileSecurityW(probe.native().c_str(), DACL_SECURITY_INFORMATION, descriptor) &&
            users_have_full_control(probe);
-}
-
-// Plants a symbolic link at `at` to `target` (a folder when is_folder). Under Wine it is a Unix
-// link made from the host side, since Wine makes none itself (CreateSymbolicLinkW answers
-// success and makes nothing); Wine shows such a link to a folder as a reparse point. False
-// when no link could be made.
-bool plant_link(file_path const& at, file_path const& target, bool is_folder) {
-    using unix_name_function = char* (*)(wchar_t const*);
-    auto const unix_name = reinterpret_cast<unix_name_function>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
-    if (!unix_name) {
-        DWORD const flags = (is_folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) |
-                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
-        return CreateSymbolicLinkW(at.native().c_str(), target.native().c_str(), flags) &&
-               GetFileAttributesW(at.native().c_str()) != INVALID_FILE_ATTRIBUTES;
-    }
-    auto const unix_text = [&](file_path const& path) {
-        char* const name = unix_name(path.native().c_str());
-        std::string text = name ? name : "";
-        HeapFree(GetProcessHeap(), 0, name);
-        return text;
-    };
-    std::filesystem::path const place = std_path(at);
-    std::string const link =
-        unix_text(file_path(place.parent_path().native())) + "/" + place.filename().string();
-    std::string const line = "/bin/ln -s \"" + unix_text(target) + "\" \"" + link + "\"";
-    std::wstring command(line.begin(), line.end());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    // The handle Wine gives for a Unix program is signalled before the program has run.
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::error_code ignored;
-        if (std::filesystem::is_symlink(place, ignored) ||
-            GetFileAttributesW(at.native().c_str()) != INVALID_FILE_ATTRIBUTES)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-bool is_reparse_point(file_path const& path) {
-    DWORD const attributes = GetFileAttributesW(path.native().c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 // Runs of the installation system as the wizard makes them, into hosts' folders under a
@@ -452,8 +404,9 @@ TEST_F(Installation, APlantedFolderLinkIsNeverWrittenThrough) {
         script_dirs[7] = script_folder(host);
         file_path const elsewhere = root / (host + " elsewhere");
         std::filesystem::create_directories(std_path(elsewhere));
-        ASSERT_TRUE(plant_link(root / (host + "/" + test.at), elsewhere, true));
-        ASSERT_TRUE(is_reparse_point(root / (host + "/" + test.at)));
+        planted_link const link(root / (host + "/" + test.at), elsewhere, true);
+        ASSERT_TRUE(link);
+        ASSERT_TRUE(link.shown_as_link());
 
         EXPECT_EQ(run(plugin_dirs, script_dirs)[7], test.code);
         EXPECT_TRUE(std::filesystem::is_empty(std_path(elsewhere)));
@@ -471,8 +424,9 @@ TEST_F(Installation, ATemporaryLinkedToAFileIsReplacedNotWrittenThrough) {
     file_path const victim = root / "victim";
     write_file(victim, "not the installer's");
     file_path const partial = maker_folder.append(file_path("Quorvel.aex.partial"));
-    ASSERT_TRUE(plant_link(partial, victim, false));
-    if (!is_reparse_point(partial))
+    planted_link const link(partial, victim, false);
+    ASSERT_TRUE(link);
+    if (!link.shown_as_link())
         GTEST_SKIP() << "this system shows a link to a file as the file it leads to (Wine does, "
                         "and deletes or moves that file when asked to remove or move the link), "
                         "so no program can tell the link from the file";
