@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "installer/system.h"
@@ -21,23 +20,16 @@
 
 namespace installer {
 
-static_assert(std::is_same_v<HRSRC__*, HRSRC>);
-
 namespace {
 
 using lxsdk::filesystem::file_path;
 
 constexpr int plugin_32bit_resource = 300; // not carried by this build
-
-// A folder the installer may write to: named from a drive or share, not from wherever the
-// process happens to stand.
-bool is_full_path(file_path const& folder) {
-    return !folder.empty() && !PathIsRelativeW(folder.native().c_str());
-}
 constexpr int plugin_64bit_resource = 400;
 constexpr int package_resource = 500;
 
 package_unpacker unpacker = &lxsdk::utils::lxpacker::unpack_files;
+plugin_writer writer = &lxsdk::filesystem::write_new_file;
 
 // The reader's code for an output it could not open, which the texts explain as a script
 // file that could not be created.
@@ -45,9 +37,25 @@ constexpr int script_file_create_failed =
     package_reader_failed + int{lxsdk::utils::lxpacker::output_open_failed};
 
 // The payload travels as resources of the program itself.
-HMODULE payload_module() {
-    return GetModuleHandleW(nullptr);
+payload find_resource(int resource_id) {
+    HMODULE const module = GetModuleHandleW(nullptr);
+    HRSRC const resource = FindResourceW(module, MAKEINTRESOURCEW(resource_id), RT_RCDATA);
+    if (!resource)
+        return {};
+    HGLOBAL const loaded = LoadResource(module, resource);
+    void const* const bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes)
+        return {payload::unreadable};
+    return {payload::found, bytes, SizeofResource(module, resource)};
 }
+payload_finder finder = &find_resource;
+
+// Results of write_plugin_file; the installation multiplies them by ten for a slot's code.
+enum resource_write : int {
+    resource_written = 0,
+    resource_file_create_failed = 4,
+    resource_file_write_failed = 5,
+};
 
 struct local_free {
     void operator()(void* memory) const noexcept { LocalFree(memory); }
@@ -91,6 +99,52 @@ int payload_resource(std::size_t slot, int use_64bit) {
     return slot < 2 ? plugin_32bit_resource : plugin_64bit_resource;
 }
 
+// Opens folder itself, never what a link or reparse point there leads to, and only when it is
+// a plain folder. Anyone who can write the folder above could have planted a link to send
+// the elevated writes elsewhere. Held open without delete sharing, the folder can be neither
+// removed nor renamed, so nothing can be swapped in while the installer writes into it.
+lxsdk::utils::file_handle open_plain_folder(file_path const& folder) {
+    lxsdk::utils::file_handle handle(CreateFileW(
+        folder.native().c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    auto const plain = [](DWORD attributes) {
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+               !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    };
+    // The name is asked too, once the folder is held: Wine shows a link as one only there.
+    DWORD const named = GetFileAttributesW(folder.native().c_str());
+    if (handle &&
+        (!GetFileInformationByHandle(handle.get(), &information) ||
+         !plain(information.dwFileAttributes) || named == INVALID_FILE_ATTRIBUTES || !plain(named)))
+        handle.reset();
+    return handle;
+}
+
+// Makes folder unless it exists, then opens it as open_plain_folder does.
+lxsdk::utils::file_handle make_plain_folder(file_path const& folder) {
+    CreateDirectoryW(folder.native().c_str(), nullptr);
+    return open_plain_folder(folder);
+}
+
+// Writes the plug-in beside target and moves it over target only when whole, so a failed
+// write leaves the plug-in that was installed before, not a cut-off copy of the new one.
+int write_plugin_file(file_path const& target, payload const& plugin) {
+    file_path const partial(target.native() + L".partial");
+    if (!writer(partial, plugin.bytes, static_cast<std::size_t>(plugin.size))) {
+        lxsdk::filesystem::remove_file(partial);
+        return resource_file_write_failed;
+    }
+    // The target in use (a host running the old plug-in) refuses the move as it would have
+    // refused being created.
+    if (!MoveFileExW(partial.native().c_str(), target.native().c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        lxsdk::filesystem::remove_file(partial);
+        return resource_file_create_failed;
+    }
+    return resource_written;
+}
+
 // The plug-in half of a slot: installed, or the slot's error code.
 int install_plugin(file_path const& plugin_dir, std::size_t slot, int use_64bit) {
     // An empty folder would put the maker folder at the root of the current drive, and a
@@ -98,14 +152,17 @@ int install_plugin(file_path const& plugin_dir, std::size_t slot, int use_64bit)
     if (!is_full_path(plugin_dir))
         return plugin_file_create_failed;
     file_path const maker_folder = get_plugin_folder(plugin_dir);
-    // It may exist already; a missing plug-in folder shows as the file's failure below.
-    CreateDirectoryW(maker_folder.native().c_str(), nullptr);
-    HRSRC const resource = FindResourceW(
-        payload_module(), MAKEINTRESOURCEW(payload_resource(slot, use_64bit)), RT_RCDATA);
-    if (!resource)
+    // A missing plug-in folder fails here too.
+    lxsdk::utils::file_handle const held = make_plain_folder(maker_folder);
+    if (!held)
+        return plugin_file_create_failed;
+    payload const plugin = finder(payload_resource(slot, use_64bit));
+    if (plugin.state == payload::missing)
         return plugin_resource_missing;
+    if (plugin.state != payload::found)
+        return plugin_resource_load_failed;
     int const written =
-        write_resource_file(file_path(maker_folder.native() + L"\\Quorvel.aex"), resource);
+        write_plugin_file(file_path(maker_folder.native() + L"\\Quorvel.aex"), plugin);
     return written == resource_written ? installed : written * 10;
 }
 
@@ -114,14 +171,14 @@ int install_scripts(file_path const& script_dir) {
     // An empty or relative folder would unpack into the working directory, wherever that is.
     if (!is_full_path(script_dir))
         return script_file_create_failed;
-    CreateDirectoryW(script_dir.native().c_str(), nullptr);
-    HMODULE const module = payload_module();
-    HRSRC const resource = FindResourceW(module, MAKEINTRESOURCEW(package_resource), RT_RCDATA);
-    HGLOBAL const loaded = resource ? LoadResource(module, resource) : nullptr;
-    void const* const bytes = loaded ? LockResource(loaded) : nullptr;
-    if (!bytes)
+    // The package reader refuses links below the folder; the folder itself is refused here.
+    lxsdk::utils::file_handle const held = make_plain_folder(script_dir);
+    if (!held)
+        return script_file_create_failed;
+    payload const package = finder(package_resource);
+    if (package.state != payload::found)
         return package_resource_failed;
-    int const result = unpacker(bytes, SizeofResource(module, resource), script_dir);
+    int const result = unpacker(package.bytes, package.size, script_dir);
     return result == lxsdk::utils::lxpacker::ok ? installed : package_reader_failed + result;
 }
 
@@ -179,36 +236,14 @@ void create_data_folder() noexcept {
 
 } // namespace
 
-int write_resource_file(file_path const& target, HRSRC__* resource) {
-    HMODULE const module = payload_module();
-    HGLOBAL const loaded = LoadResource(module, resource);
-    void const* const bytes = loaded ? LockResource(loaded) : nullptr;
-    if (!bytes)
-        return resource_load_failed;
-    DWORD const size = SizeofResource(module, resource);
-    // Written beside the target and moved over it only when whole, so a failed write leaves
-    // the plug-in that was installed before, not a cut-off copy of the new one.
-    std::wstring const partial = target.native() + L".partial";
-    lxsdk::utils::file_handle file(CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr,
-                                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return resource_file_create_failed;
-    DWORD written = 0;
-    bool ok = WriteFile(file.get(), bytes, size, &written, nullptr) && written == size;
-    // A failed close can mean the last bytes never reached the disk.
-    ok = CloseHandle(file.release()) && ok;
-    if (!ok) {
-        DeleteFileW(partial.c_str());
-        return resource_file_write_failed;
-    }
-    // The target in use (a host running the old plug-in) refuses the move as it would have
-    // refused being created.
-    if (!MoveFileExW(partial.c_str(), target.native().c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(partial.c_str());
-        return resource_file_create_failed;
-    }
-    return resource_written;
+bool is_full_path(file_path const& folder) {
+    std::wstring const& text = folder.native();
+    bool const drive =
+        text.size() >= 3 &&
+        ((text[0] >= L'A' && text[0] <= L'Z') || (text[0] >= L'a' && text[0] <= L'z')) &&
+        text[1] == L':' && text[2] == L'\\';
+    bool const share = text.size() >= 3 && text[0] == L'\\' && text[1] == L'\\' && text[2] != L'\\';
+    return drive || share;
 }
 
 file_path get_plugin_folder(file_path const& plugin_folder) {
@@ -217,6 +252,14 @@ file_path get_plugin_folder(file_path const& plugin_folder) {
 
 package_unpacker set_package_unpacker(package_unpacker replacement) {
     return std::exchange(unpacker, replacement);
+}
+
+payload_finder set_payload_finder(payload_finder replacement) {
+    return std::exchange(finder, replacement);
+}
+
+plugin_writer set_plugin_writer(plugin_writer replacement) {
+    return std::exchange(writer, replacement);
 }
 
 slot_paths System::get_plugin_paths() const {

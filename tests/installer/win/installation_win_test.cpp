@@ -19,6 +19,7 @@
 #include "lxsdk/utils/package_format.h"
 #include "tests/support/scoped_hook.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/win/planted_link.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ using installer::slot_status;
 using lxsdk::filesystem::file_path;
 using lxsdk::filesystem::testing::exists;
 using lxsdk::filesystem::testing::is_folder;
+using lxsdk::filesystem::testing::planted_link;
 using lxsdk::filesystem::testing::read_file;
 using lxsdk::filesystem::testing::std_path;
 using lxsdk::filesystem::testing::temp_folder;
@@ -358,6 +360,149 @@ TEST_F(Installation, ARunWithoutSlotsCreatesTheDataFolderForUsers) {
     ASSERT_TRUE(CreateDirectoryW(data_folder().native().c_str(), nullptr));
     EXPECT_EQ(run({}, {}), slot_status{});
     EXPECT_FALSE(users_have_full_control(data_folder()));
+}
+
+TEST(FullPath, OnlyADriveWithABackslashOrAShareIsFull) {
+    struct path_case {
+        wchar_t const* path;
+        bool full;
+    };
+    path_case const cases[] = {
+        {L"C:\\Program Files\\Host", true},
+        {L"z:\\", true},
+        {L"\\\\server\\share\\Plug-ins", true},
+        {L"", false},
+        {L"Plug-ins", false},
+        {L"\\Plug-ins", false}, // the root of the current drive
+        {L"C:Plug-ins", false}, // the current folder of drive C
+        {L"C:", false},
+        {L"1:\\Plug-ins", false},
+        {L"\\\\\\Plug-ins", false},
+    };
+    for (path_case const& test : cases)
+        EXPECT_EQ(installer::is_full_path(file_path(test.path)), test.full)
+            << file_path(test.path).to_string();
+}
+
+TEST_F(Installation, APlantedFolderLinkIsNeverWrittenThrough) {
+    struct link_case {
+        char const* name;
+        // Where the link is planted, from the host's folder.
+        char const* at;
+        int code;
+    };
+    link_case const cases[] = {
+        {"the maker folder", "Support Files/Plug-ins/Lumivex", 40},
+        {"the script folder", "Support Files/Scripts", 120},
+    };
+    for (link_case const& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::string const host = std::string("linked ") + test.name;
+        slot_paths plugin_dirs;
+        slot_paths script_dirs;
+        plugin_dirs[7] = plugin_folder(host);
+        script_dirs[7] = script_folder(host);
+        file_path const elsewhere = root / (host + " elsewhere");
+        std::filesystem::create_directories(std_path(elsewhere));
+        planted_link const link(root / (host + "/" + test.at), elsewhere, true);
+        ASSERT_TRUE(link);
+        ASSERT_TRUE(link.shown_as_link());
+
+        EXPECT_EQ(run(plugin_dirs, script_dirs)[7], test.code);
+        EXPECT_TRUE(std::filesystem::is_empty(std_path(elsewhere)));
+        EXPECT_FALSE(exists(data_folder()));
+    }
+}
+
+TEST_F(Installation, ATemporaryLinkedToAFileIsReplacedNotWrittenThrough) {
+    slot_paths plugin_dirs;
+    slot_paths script_dirs;
+    plugin_dirs[7] = plugin_folder("host");
+    script_dirs[7] = script_folder("host");
+    file_path const maker_folder = plugin_dirs[7].append(file_path("Lumivex"));
+    std::filesystem::create_directories(std_path(maker_folder));
+    file_path const victim = root / "victim";
+    write_file(victim, "not the installer's");
+    file_path const partial = maker_folder.append(file_path("Quorvel.aex.partial"));
+    planted_link const link(partial, victim, false);
+    ASSERT_TRUE(link);
+    if (!link.shown_as_link())
+        GTEST_SKIP() << "this system shows a link to a file as the file it leads to (Wine does, "
+                        "and deletes or moves that file when asked to remove or move the link), "
+                        "so no program can tell the link from the file";
+
+    EXPECT_EQ(run(plugin_dirs, script_dirs)[7], installer::installed);
+    EXPECT_EQ(read_file(victim), "not the installer's");
+    EXPECT_TRUE(read_file(installed_plugin(plugin_dirs[7])) ==
+                read_file(file_path(QUORVEL_MODULE)));
+    EXPECT_FALSE(exists(partial));
+}
+
+// The program's own resources, for the stand-ins that fail only one of them.
+installer::payload_finder real_finder = nullptr;
+
+installer::payload unreadable_if(int resource_id, int wanted) {
+    if (resource_id == wanted)
+        return {installer::payload::unreadable};
+    return real_finder(resource_id);
+}
+
+// Writes the first half of the plug-in, as a full disk would leave it.
+bool half_writer(file_path const& path, void const* bytes, std::size_t size) {
+    write_file(path, std::string(static_cast<char const*>(bytes), size / 2));
+    return false;
+}
+
+TEST_F(Installation, APluginThatCannotBeReadWrittenOrMovedLeavesTheOldOne) {
+    struct failure_case {
+        char const* name;
+        installer::payload_finder finder;
+        installer::plugin_writer writer;
+        // A folder in the way of the move.
+        bool target_is_folder;
+        int code;
+        bool plugin_replaced;
+    };
+    real_finder = installer::set_payload_finder(nullptr);
+    installer::set_payload_finder(real_finder);
+    auto const real_writer = installer::set_plugin_writer(nullptr);
+    installer::set_plugin_writer(real_writer);
+    failure_case const cases[] = {
+        {"the plug-in cannot be loaded", [](int id) { return unreadable_if(id, 400); }, real_writer,
+         false, 30, false},
+        {"the write fails", real_finder, &half_writer, false, 50, false},
+        {"the target cannot be replaced", real_finder, real_writer, true, 40, false},
+        {"the package cannot be loaded", [](int id) { return unreadable_if(id, 500); }, real_writer,
+         false, 60, true},
+    };
+    std::string const plugin = read_file(file_path(QUORVEL_MODULE));
+    std::string const old_plugin = "the plug-in installed before";
+    for (failure_case const& test : cases) {
+        SCOPED_TRACE(test.name);
+        scoped_setting<installer::payload_finder, decltype(&installer::set_payload_finder)> const
+            finder(&installer::set_payload_finder, test.finder);
+        scoped_setting<installer::plugin_writer, decltype(&installer::set_plugin_writer)> const
+            writer(&installer::set_plugin_writer, test.writer);
+        slot_paths plugin_dirs;
+        slot_paths script_dirs;
+        plugin_dirs[6] = plugin_folder(test.name);
+        script_dirs[6] = script_folder(test.name);
+        file_path const target = installed_plugin(plugin_dirs[6]);
+        std::filesystem::create_directories(std_path(plugin_dirs[6].append(file_path("Lumivex"))));
+        if (test.target_is_folder) {
+            std::filesystem::create_directories(std_path(target));
+            write_file(target.append(file_path("inside")), old_plugin);
+        } else {
+            write_file(target, old_plugin);
+        }
+
+        EXPECT_EQ(run(plugin_dirs, script_dirs)[6], test.code);
+        file_path const kept = test.target_is_folder ? target.append(file_path("inside")) : target;
+        EXPECT_TRUE(read_file(kept) == (test.plugin_replaced ? plugin : old_plugin));
+        EXPECT_FALSE(exists(file_path(target.native() + L".partial")));
+        EXPECT_FALSE(exists(script_dirs[6].append(file_path("ScriptUI Panels"))));
+        EXPECT_FALSE(exists(data_folder()));
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "lxsdk/base/handle_traits_win.h"
 #include "lxsdk/utils/lxpacker.h"
 #include "tests/support/lxpacker_test_support.h"
+#include "tests/support/win/planted_link.h"
 #include "tools/lxpack/package_writer.h"
 
 using namespace lxpacker_testing;
@@ -115,6 +116,35 @@ TEST(FileTimes, TimesOutsideAFiletimeAreLeftUnset) {
         set_times(path, {ticks(1000000000), ticks(1000000000), ticks(1000000000)});
         lxpacker::set_file_dates(path, max, c.modification);
         EXPECT_EQ(times_of(path).write, c.write_after) << c.why;
+    }
+}
+
+// The Windows side of the readers' refusal of links, with folder links, which Wine shows as
+// reparse points. A link to a file it shows as that file, and removes or moves what it leads
+// to, so the cases of a link at a file's name are left to the native tests.
+TEST(PackageReaderWindows, WritesNothingThroughAFolderLinkInTheDestination) {
+    struct link_case {
+        char const* why;
+        std::string package;
+        int expected;
+    };
+    link_case const cases[] = {
+        {"a listed folder's level", package_bytes().magic().u32(1).name("d/s").u32(0).str(),
+         lxpacker::folder_create_failed},
+        {"a file's folder", package_bytes().magic().u32(0).u32(1).file("d/f", 0, 0, 0).str(),
+         lxpacker::output_open_failed},
+    };
+    for (link_case const& test : cases) {
+        SCOPED_TRACE(test.why);
+        lxsdk::filesystem::testing::temp_folder elsewhere;
+        unpack_sandbox sandbox;
+        std::filesystem::create_directories(std_path(sandbox.destination()));
+        lxsdk::filesystem::testing::planted_link const link(sandbox / "d", elsewhere.path(), true);
+        ASSERT_TRUE(link);
+        ASSERT_TRUE(link.shown_as_link());
+
+        EXPECT_EQ(memory_reader.unpack(test.package, sandbox.destination()), test.expected);
+        EXPECT_TRUE(std::filesystem::is_empty(std_path(elsewhere.path())));
     }
 }
 
