@@ -117,13 +117,16 @@ TEST_F(ScriptEntryPopup, UnderTheExportMenuNoCommandOpensAnotherWindowOrAsksTheH
         &stand_in::set_menu_chooser, &answer_under_menu};
     menus_opened = 0;
     std::int32_t chord_under_menu = 0;
+    std::int32_t shortcut_under_menu = script_api::no_error;
+    bool shortcut_result_untouched = false;
     under_menu = [&] {
         for (char const* command : {"export", "gallery", "screenshot", "logo"}) {
             ScriptValue result = untouched_result();
             EXPECT_EQ(call({command}, result), script_api::no_error) << command;
         }
         ScriptValue result = untouched_result();
-        EXPECT_EQ(call({"shortcut", 3.0}, result), script_api::no_error);
+        shortcut_under_menu = call({"shortcut", 3.0}, result);
+        shortcut_result_untouched = is_untouched(result);
         chord_under_menu = integer_of({"preferences"});
     };
     plugin->settings.shortcut = 2;
@@ -136,6 +139,11 @@ TEST_F(ScriptEntryPopup, UnderTheExportMenuNoCommandOpensAnotherWindowOrAsksTheH
     EXPECT_THAT(opened, ElementsAre()) << "no products page under the menu";
     EXPECT_EQ(chord_under_menu, 2) << "the chord is not changed under a dialog that may save it, "
                                       "and the Preferences command still answers the live one";
+    EXPECT_EQ(shortcut_under_menu, script_api::command_failed)
+        << "a chord that could not be changed is no success";
+    EXPECT_TRUE(shortcut_result_untouched);
+    EXPECT_NE(EffectsSettings::load_shortcut(settings_file()), 3)
+        << "the chord was not saved under the menu";
     EXPECT_FALSE(plugin->popup->modal_open());
 
     ASSERT_EQ(call({"logo"}, result), script_api::no_error);
