@@ -226,11 +226,13 @@ void Quorvel::idle() noexcept {
             return;
         }
         // A failure that lasts is reported once, and tried again ever less often: a fault
-        // writes a dump each time, which takes seconds.
-        if (first_step_failures == 0)
-            report_failure();
+        // writes a dump each time, which takes seconds. Recorded before the box shows, since
+        // the host goes on calling idle under it.
+        bool const first_failure = first_step_failures == 0;
         first_step_failures = std::min(first_step_failures + 1, max_retry_doublings);
         retry_wait = (1 << first_step_failures) - 1;
+        if (first_failure)
+            report_failure();
     }
 }
 
