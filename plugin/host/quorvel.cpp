@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -622,7 +623,16 @@ std::vector<EffectInfo> Quorvel::load_effects() {
 
 void Quorvel::scan_presets(file_path const& folder, std::vector<EffectInfo>& list) {
     for (auto const& entry : lxsdk::filesystem::directory(folder, true)) {
-        if (entry.is_directory || entry.path.extension() != "ffx")
+        if (entry.is_directory)
+            continue;
+        try {
+            entry.path.to_string();
+        } catch (std::range_error const&) {
+            // A name with an unpaired surrogate, which NTFS allows, has no UTF-8 form that a
+            // preset script could name it by.
+            continue;
+        }
+        if (entry.path.extension() != "ffx")
             continue;
         EffectInfo preset;
         preset.name = entry.path.file_name(false).to_string();
