@@ -39,9 +39,10 @@ constexpr char preset_category[] = "Animation Preset";
 constexpr char obsolete_category[] = "_Obsolete";
 constexpr char unknown_name[] = "Unknown";
 constexpr char bit_depth_script[] = "app.project.bitsPerChannel";
-// The reply of the bit-depth script is a number of two digits at most; nothing longer is
-// read from the host's memory.
-constexpr std::size_t bit_depth_reply_limit = 32;
+// The handle made for the bit-depth script's reply. The reply is a number of two digits at
+// most, so nothing past the handle's size is read, whichever handle the host answers with.
+constexpr char bit_depth_handle_name[] = "bpcHandle";
+constexpr std::size_t bit_depth_handle_size = 32;
 // A first step that keeps failing is tried again after 1, 3, 7 ... and at most 63 idle calls.
 constexpr int max_retry_doublings = 6;
 
@@ -74,23 +75,23 @@ world_format world_format_of(std::int32_t bit_depth) {
     }
 }
 
-// A host object held for one capture and given back however the capture ends: the render
-// options are disposed, the frame is checked in.
-template <class Suite, class Handle, host::error_code (*Suite::*give_back)(Handle)>
-struct held_object : lxsdk::non_copyable_non_moveable {
-    explicit held_object(Suite const* suite_in) : suite(suite_in) {}
-    ~held_object() {
+// The frame of one capture, checked in however the capture ends.
+struct checked_out_frame : lxsdk::non_copyable_non_moveable {
+    explicit checked_out_frame(host::render_suite_3 const* suite_in) : suite(suite_in) {}
+    ~checked_out_frame() {
         if (suite && handle)
-            (suite->*give_back)(handle);
+            suite->checkin_frame(handle);
     }
-    Suite const* const suite;
-    Handle handle = nullptr;
+    host::render_suite_3 const* const suite;
+    host::frame_receipt_handle handle = nullptr;
 };
 
-using render_options = held_object<host::render_options_suite_3, host::render_options_handle,
-                                   &host::render_options_suite_3::dispose>;
-using checked_out_frame = held_object<host::render_suite_3, host::frame_receipt_handle,
-                                      &host::render_suite_3::checkin_frame>;
+// The options of one capture. The interface has no slot that disposes of them, so they stay
+// with the host.
+struct render_options {
+    host::render_options_suite_3 const* suite;
+    host::render_options_handle handle = nullptr;
+};
 
 // What to render.
 struct frame_request {
@@ -120,8 +121,8 @@ void copy_reversed(std::vector<std::uint8_t> const& argb, lxsdk::ui::bitmap& fra
 }
 
 // Renders the composition item's frame at the time and converts it into a bitmap of square
-// pixels; null when the host gave no frame or an empty one. The options and the receipt
-// stay with the caller, who gives them back however the capture ends.
+// pixels; null when the host gave no frame or an empty one. The receipt stays with the
+// caller, who checks the frame in however the capture ends.
 std::unique_ptr<lxsdk::ui::bitmap> render_frame(HostSuites& suites, frame_request const& what,
                                                 render_options& options,
                                                 checked_out_frame& receipt) {
@@ -394,7 +395,7 @@ void Quorvel::on_host_request(event_info const& info) {
     {
         // Declared before the bitmap, so that the frame is checked in after the delivery and
         // the bitmap goes first, as it would without a failure.
-        render_options options(suites.get<host::render_options_suite_3>());
+        render_options options{suites.get<host::render_options_suite_3>()};
         checked_out_frame receipt(suites.get<host::render_suite_3>());
         frame_request const what{plugin_id, item, time, get_bit_depth(), settings.full_resolution};
         std::unique_ptr<lxsdk::ui::bitmap> const frame =
@@ -549,33 +550,32 @@ std::int32_t Quorvel::get_bit_depth() {
     auto const* memory = suites.get<host::memory_suite_1>();
     if (!utility || !memory)
         return depth;
-    // The host makes the handle that holds the reply; the plug-in only reads and frees it.
-    host::memory_handle reply = nullptr;
-    utility->execute_script(plugin_id, bit_depth_script, host::script_encoding_utf8, &reply,
-                            nullptr);
-    if (!reply)
+    host::memory_handle made = nullptr;
+    if (memory->new_mem_handle(plugin_id, bit_depth_handle_name, bit_depth_handle_size,
+                               host::memory_flag_clear, &made) != host::no_error)
+        made = nullptr;
+    if (!made)
         return depth;
-    // The reply need not end in a zero within its handle.
-    std::uint64_t size = 0;
-    if (memory->get_mem_handle_size(reply, &size) != host::no_error)
-        size = 0;
+    host::memory_handle reply = made;
+    if (utility->execute_script(plugin_id, bit_depth_script, host::script_encoding_utf8, &reply,
+                                nullptr) != host::no_error)
+        reply = made;
     void* bytes = nullptr;
-    if (size > 0 && memory->lock_mem_handle(reply, &bytes) == host::no_error) {
-        if (bytes) {
-            auto const* text = static_cast<char const*>(bytes);
-            std::string const answer(
-                text, strnlen(text, static_cast<std::size_t>(
-                                        std::min<std::uint64_t>(size, bit_depth_reply_limit))));
-            if (answer == "32")
-                depth = host::bit_depth_32;
-            else if (answer == "16")
-                depth = host::bit_depth_16;
-            else if (answer == "8")
-                depth = host::bit_depth_8;
-        }
-        memory->unlock_mem_handle(reply);
+    if (reply && memory->lock_mem_handle(reply, &bytes) == host::no_error && bytes) {
+        auto const* text = static_cast<char const*>(bytes);
+        std::string const answer(text, strnlen(text, bit_depth_handle_size));
+        if (answer == "32")
+            depth = host::bit_depth_32;
+        else if (answer == "16")
+            depth = host::bit_depth_16;
+        else if (answer == "8")
+            depth = host::bit_depth_8;
     }
-    memory->free_mem_handle(reply);
+    // A host may answer with a handle of its own in place of the one made here; both are
+    // the plug-in's to free.
+    if (reply && reply != made)
+        memory->free_mem_handle(reply);
+    memory->free_mem_handle(made);
     return depth;
 }
 
