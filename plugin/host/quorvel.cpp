@@ -17,6 +17,7 @@
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/file_browser.h"
 #include "lxsdk/ui/keyboard.h"
+#include "lxsdk/ui/native_window.h"
 #include "lxsdk/utils/image_buffer.h"
 #include "lxsdk/utils/thread_pool.h"
 #include "plugin/host/crash_dump_guard.h"
@@ -199,6 +200,19 @@ Quorvel::Quorvel(host::basic_suite const* basic, host::plugin_id id, int version
         hooks->register_idle_hook(plugin_id, idle_hook, nullptr);
         hooks->register_death_hook(plugin_id, death_hook, nullptr);
     }
+    // What fails inside a handler of the popup's windows (a key, a button, a dialog) gets
+    // the error box of the host entry points, not only the error stream the host hides.
+    lxsdk::ui::native_window::set_error_sink([this](std::exception_ptr error) {
+        if (!error) {
+            show_error(nullptr, basic_suite);
+            return;
+        }
+        try {
+            std::rethrow_exception(error);
+        } catch (...) {
+            report_failure();
+        }
+    });
 }
 
 Quorvel::~Quorvel() {
@@ -206,6 +220,7 @@ Quorvel::~Quorvel() {
     // before either.
     popup.reset();
     host_window.reset();
+    lxsdk::ui::native_window::set_error_sink(nullptr);
 }
 
 void Quorvel::idle() noexcept {

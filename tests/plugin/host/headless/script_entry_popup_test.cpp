@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "lxsdk/base/text.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/headless/native_popup_menu.h"
+#include "lxsdk/ui/native_window.h"
 #include "lxsdk/utils/shell.h"
 #include "plugin/data/effects_settings.h"
+#include "plugin/host/error_box.h"
 #include "plugin/host/script_entry.h"
 #include "plugin/popup/host_request.h"
 #include "plugin/popup/quorvel_window.h"
@@ -160,6 +163,28 @@ TEST_F(ScriptEntryPopup, AFailureInsideACommandEndsInTheErrorBoxAndAFailedCall) 
     EXPECT_NE(code, script_api::no_error);
     EXPECT_TRUE(is_untouched(result));
     EXPECT_THAT(box, HasSubstr("the layer query failed"));
+}
+
+// The popup's own handlers (a key, a button, a dialog) run inside its window procedures,
+// which hand what they catch to the windows' error sink: it shows the same box.
+TEST_F(ScriptEntryPopup, AFailureInsideAPopupHandlerEndsInTheSameErrorBox) {
+    struct {
+        std::function<void()> fail;
+        std::string shown;
+    } const cases[] = {
+        {[] { throw std::runtime_error("the save dialog failed"); }, "the save dialog failed"},
+        {[] { throw 7; }, error_box_text(nullptr)},
+    };
+    for (auto const& c : cases) {
+        ::testing::internal::CaptureStderr();
+        try {
+            c.fail();
+        } catch (...) {
+            lxsdk::ui::native_window::report_current_exception();
+        }
+        std::string const box = ::testing::internal::GetCapturedStderr();
+        EXPECT_THAT(box, HasSubstr(error_box_caption() + ": " + c.shown));
+    }
 }
 
 } // namespace
