@@ -56,8 +56,9 @@ public:
 
     // Maps [offset, offset + length) and answers the offset the view starts at (offset
     // rounded down to the allocation granularity); the byte at offset is at
-    // view() + (offset - start). nullopt when nothing could be mapped (also for length 0
-    // or a range beyond size()); the file is then closed.
+    // view() + (offset - start). nullopt when nothing could be mapped (also for length 0,
+    // a range beyond size(), or one beyond the file's real end where another process has
+    // cut the file since); the file is then closed.
     std::optional<std::uint64_t> map(std::uint64_t offset, std::uint64_t length);
 
     // Grows the file and its mapping to new_size bytes and maps it whole again (unless

@@ -68,6 +68,11 @@ bool mapped_file::reserve(std::uint64_t from, std::uint64_t to) {
 }
 
 std::byte* mapped_file::map_view(std::uint64_t offset, std::uint64_t length) {
+    // Here, unlike on Windows, another process can cut the file while it is mapped; a view
+    // past the file's real end would raise SIGBUS at its first touch, not fail here.
+    auto const current = current_file_size();
+    if (!current || *current < offset || *current - offset < length)
+        return nullptr;
     int const protection = mode == mode_read ? PROT_READ : PROT_READ | PROT_WRITE;
     void* const mapped = mmap(nullptr, static_cast<std::size_t>(length), protection, MAP_SHARED,
                               file.get(), static_cast<off_t>(offset));

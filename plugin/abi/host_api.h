@@ -240,13 +240,10 @@ struct memory_suite_1 {
     error_code (*new_mem_handle)(plugin_id id, char const* what, std::uint64_t size,
                                  std::int32_t flags, memory_handle* handle);
     placeholder_slot slot_1;
-    // A handle stays locked until it is unlocked as often as it was locked; a locked handle
-    // must not be freed.
+    // The bytes stay where they are until the handle is freed; the interface has no unlock,
+    // so freeing ends the lock too.
     error_code (*lock_mem_handle)(memory_handle handle, void** bytes);
     error_code (*free_mem_handle)(memory_handle handle);
-    error_code (*unlock_mem_handle)(memory_handle handle);
-    // The number of bytes the handle holds: all that may be read through its lock.
-    error_code (*get_mem_handle_size)(memory_handle handle, std::uint64_t* size);
 };
 
 struct effect_suite_3 {
@@ -280,11 +277,10 @@ struct render_options_suite_3 {
     // One of the world_type_ values.
     error_code (*set_world_type)(render_options_handle options, std::int32_t type);
     placeholder_slot slot_10;
+    // The interface gives no way to dispose of options made by new_from_item: the host
+    // keeps them.
     error_code (*set_downsample_factor)(render_options_handle options, std::int16_t x,
                                         std::int16_t y);
-    // Frees options made by new_from_item; every set of options is disposed once. The
-    // published slots end at 11, so this one takes the next free index, 12.
-    error_code (*dispose)(render_options_handle options);
 };
 
 struct render_suite_3 {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/file_browser.h"
 #include "lxsdk/ui/keyboard.h"
+#include "lxsdk/ui/native_window.h"
 #include "lxsdk/utils/image_buffer.h"
 #include "lxsdk/utils/thread_pool.h"
 #include "plugin/host/crash_dump_guard.h"
@@ -38,9 +40,10 @@ constexpr char preset_category[] = "Animation Preset";
 constexpr char obsolete_category[] = "_Obsolete";
 constexpr char unknown_name[] = "Unknown";
 constexpr char bit_depth_script[] = "app.project.bitsPerChannel";
-// The reply of the bit-depth script is a number of two digits at most; nothing longer is
-// read from the host's memory.
-constexpr std::size_t bit_depth_reply_limit = 32;
+// The handle made for the bit-depth script's reply. The reply is a number of two digits at
+// most, so nothing past the handle's size is read, whichever handle the host answers with.
+constexpr char bit_depth_handle_name[] = "bpcHandle";
+constexpr std::size_t bit_depth_handle_size = 32;
 // A first step that keeps failing is tried again after 1, 3, 7 ... and at most 63 idle calls.
 constexpr int max_retry_doublings = 6;
 
@@ -73,23 +76,23 @@ world_format world_format_of(std::int32_t bit_depth) {
     }
 }
 
-// A host object held for one capture and given back however the capture ends: the render
-// options are disposed, the frame is checked in.
-template <class Suite, class Handle, host::error_code (*Suite::*give_back)(Handle)>
-struct held_object : lxsdk::non_copyable_non_moveable {
-    explicit held_object(Suite const* suite_in) : suite(suite_in) {}
-    ~held_object() {
+// The frame of one capture, checked in however the capture ends.
+struct checked_out_frame : lxsdk::non_copyable_non_moveable {
+    explicit checked_out_frame(host::render_suite_3 const* suite_in) : suite(suite_in) {}
+    ~checked_out_frame() {
         if (suite && handle)
-            (suite->*give_back)(handle);
+            suite->checkin_frame(handle);
     }
-    Suite const* const suite;
-    Handle handle = nullptr;
+    host::render_suite_3 const* const suite;
+    host::frame_receipt_handle handle = nullptr;
 };
 
-using render_options = held_object<host::render_options_suite_3, host::render_options_handle,
-                                   &host::render_options_suite_3::dispose>;
-using checked_out_frame = held_object<host::render_suite_3, host::frame_receipt_handle,
-                                      &host::render_suite_3::checkin_frame>;
+// The options of one capture. The interface has no slot that disposes of them, so they stay
+// with the host.
+struct render_options {
+    host::render_options_suite_3 const* suite;
+    host::render_options_handle handle = nullptr;
+};
 
 // What to render.
 struct frame_request {
@@ -119,8 +122,8 @@ void copy_reversed(std::vector<std::uint8_t> const& argb, lxsdk::ui::bitmap& fra
 }
 
 // Renders the composition item's frame at the time and converts it into a bitmap of square
-// pixels; null when the host gave no frame or an empty one. The options and the receipt
-// stay with the caller, who gives them back however the capture ends.
+// pixels; null when the host gave no frame or an empty one. The receipt stays with the
+// caller, who checks the frame in however the capture ends.
 std::unique_ptr<lxsdk::ui::bitmap> render_frame(HostSuites& suites, frame_request const& what,
                                                 render_options& options,
                                                 checked_out_frame& receipt) {
@@ -197,6 +200,19 @@ Quorvel::Quorvel(host::basic_suite const* basic, host::plugin_id id, int version
         hooks->register_idle_hook(plugin_id, idle_hook, nullptr);
         hooks->register_death_hook(plugin_id, death_hook, nullptr);
     }
+    // What fails inside a handler of the popup's windows (a key, a button, a dialog) gets
+    // the error box of the host entry points, not only the error stream the host hides.
+    lxsdk::ui::native_window::set_error_sink([this](std::exception_ptr error) {
+        if (!error) {
+            show_error(nullptr, basic_suite);
+            return;
+        }
+        try {
+            std::rethrow_exception(error);
+        } catch (...) {
+            report_failure();
+        }
+    });
 }
 
 Quorvel::~Quorvel() {
@@ -204,6 +220,7 @@ Quorvel::~Quorvel() {
     // before either.
     popup.reset();
     host_window.reset();
+    lxsdk::ui::native_window::set_error_sink(nullptr);
 }
 
 void Quorvel::idle() noexcept {
@@ -226,11 +243,13 @@ void Quorvel::idle() noexcept {
             return;
         }
         // A failure that lasts is reported once, and tried again ever less often: a fault
-        // writes a dump each time, which takes seconds.
-        if (first_step_failures == 0)
-            report_failure();
+        // writes a dump each time, which takes seconds. Recorded before the box shows, since
+        // the host goes on calling idle under it.
+        bool const first_failure = first_step_failures == 0;
         first_step_failures = std::min(first_step_failures + 1, max_retry_doublings);
         retry_wait = (1 << first_step_failures) - 1;
+        if (first_failure)
+            report_failure();
     }
 }
 
@@ -391,7 +410,7 @@ void Quorvel::on_host_request(event_info const& info) {
     {
         // Declared before the bitmap, so that the frame is checked in after the delivery and
         // the bitmap goes first, as it would without a failure.
-        render_options options(suites.get<host::render_options_suite_3>());
+        render_options options{suites.get<host::render_options_suite_3>()};
         checked_out_frame receipt(suites.get<host::render_suite_3>());
         frame_request const what{plugin_id, item, time, get_bit_depth(), settings.full_resolution};
         std::unique_ptr<lxsdk::ui::bitmap> const frame =
@@ -546,33 +565,32 @@ std::int32_t Quorvel::get_bit_depth() {
     auto const* memory = suites.get<host::memory_suite_1>();
     if (!utility || !memory)
         return depth;
-    // The host makes the handle that holds the reply; the plug-in only reads and frees it.
-    host::memory_handle reply = nullptr;
-    utility->execute_script(plugin_id, bit_depth_script, host::script_encoding_utf8, &reply,
-                            nullptr);
-    if (!reply)
+    host::memory_handle made = nullptr;
+    if (memory->new_mem_handle(plugin_id, bit_depth_handle_name, bit_depth_handle_size,
+                               host::memory_flag_clear, &made) != host::no_error)
+        made = nullptr;
+    if (!made)
         return depth;
-    // The reply need not end in a zero within its handle.
-    std::uint64_t size = 0;
-    if (memory->get_mem_handle_size(reply, &size) != host::no_error)
-        size = 0;
+    host::memory_handle reply = made;
+    if (utility->execute_script(plugin_id, bit_depth_script, host::script_encoding_utf8, &reply,
+                                nullptr) != host::no_error)
+        reply = made;
     void* bytes = nullptr;
-    if (size > 0 && memory->lock_mem_handle(reply, &bytes) == host::no_error) {
-        if (bytes) {
-            auto const* text = static_cast<char const*>(bytes);
-            std::string const answer(
-                text, strnlen(text, static_cast<std::size_t>(
-                                        std::min<std::uint64_t>(size, bit_depth_reply_limit))));
-            if (answer == "32")
-                depth = host::bit_depth_32;
-            else if (answer == "16")
-                depth = host::bit_depth_16;
-            else if (answer == "8")
-                depth = host::bit_depth_8;
-        }
-        memory->unlock_mem_handle(reply);
+    if (reply && memory->lock_mem_handle(reply, &bytes) == host::no_error && bytes) {
+        auto const* text = static_cast<char const*>(bytes);
+        std::string const answer(text, strnlen(text, bit_depth_handle_size));
+        if (answer == "32")
+            depth = host::bit_depth_32;
+        else if (answer == "16")
+            depth = host::bit_depth_16;
+        else if (answer == "8")
+            depth = host::bit_depth_8;
     }
-    memory->free_mem_handle(reply);
+    // A host may answer with a handle of its own in place of the one made here; both are
+    // the plug-in's to free.
+    if (reply && reply != made)
+        memory->free_mem_handle(reply);
+    memory->free_mem_handle(made);
     return depth;
 }
 
@@ -620,7 +638,16 @@ std::vector<EffectInfo> Quorvel::load_effects() {
 
 void Quorvel::scan_presets(file_path const& folder, std::vector<EffectInfo>& list) {
     for (auto const& entry : lxsdk::filesystem::directory(folder, true)) {
-        if (entry.is_directory || entry.path.extension() != "ffx")
+        if (entry.is_directory)
+            continue;
+        try {
+            entry.path.to_string();
+        } catch (std::range_error const&) {
+            // A name with an unpaired surrogate, which NTFS allows, has no UTF-8 form that a
+            // preset script could name it by.
+            continue;
+        }
+        if (entry.path.extension() != "ffx")
             continue;
         EffectInfo preset;
         preset.name = entry.path.file_name(false).to_string();

@@ -88,11 +88,10 @@ std::int32_t ScriptEntry::run(ScriptValue const* arguments, std::int32_t count,
             if (count != 2)
                 return script_api::bad_arguments;
             // A dialog of the popup may be editing the settings and would save its own copy,
-            // and the save below is refused under it: the chord would change unsaved.
-            if (plugin->popup && plugin->popup->modal_open()) {
-                set_undefined(result);
-                return script_api::no_error;
-            }
+            // and the save below is refused under it: the chord would change unsaved, so the
+            // caller learns that nothing changed.
+            if (plugin->popup && plugin->popup->modal_open())
+                return script_api::command_failed;
             set_shortcut(arguments[1]);
             popup_request(static_cast<int>(PopupRequest::save_settings));
             set_undefined(result);

@@ -557,7 +557,6 @@ host::error_code lock_mem_handle(host::memory_handle handle, void** bytes) {
     auto const found = find_owned(s().memory, handle);
     if (found == s().memory.end() || bytes == nullptr)
         return refuse("lock_mem_handle of no handle of the host");
-    ++(*found)->locks;
     *bytes = faulting(memory_1, 2) ? nullptr : (*found)->bytes.data();
     return host::no_error;
 }
@@ -568,30 +567,7 @@ host::error_code free_mem_handle(host::memory_handle handle) {
     auto const found = find_owned(s().memory, handle);
     if (found == s().memory.end())
         return refuse("free_mem_handle of no handle of the host");
-    // A host may move or reuse the bytes of a handle once it is freed, under the lock.
-    if ((*found)->locks > 0)
-        return refuse("memory handle \"" + (*found)->what + "\" freed while locked");
     s().memory.erase(found);
-    return host::no_error;
-}
-
-host::error_code unlock_mem_handle(host::memory_handle handle) {
-    if (auto const code = failing(memory_1, 4))
-        return *code;
-    auto const found = find_owned(s().memory, handle);
-    if (found == s().memory.end() || (*found)->locks == 0)
-        return refuse("unlock_mem_handle of no locked handle of the host");
-    --(*found)->locks;
-    return host::no_error;
-}
-
-host::error_code get_mem_handle_size(host::memory_handle handle, std::uint64_t* size) {
-    if (auto const code = failing(memory_1, 5))
-        return *code;
-    auto const found = find_owned(s().memory, handle);
-    if (found == s().memory.end() || size == nullptr)
-        return refuse("get_mem_handle_size of no handle of the host");
-    *size = (*found)->bytes.size();
     return host::no_error;
 }
 
@@ -729,17 +705,6 @@ host::error_code set_downsample_factor(host::render_options_handle options, std:
         return refuse("set_downsample_factor of no render options, or below 1");
     entry->downsample_x = x;
     entry->downsample_y = y;
-    return host::no_error;
-}
-
-host::error_code dispose_render_options(host::render_options_handle options) {
-    if (auto const code = failing(render_options_3, 12))
-        return *code;
-    auto const found = find_owned(s().options, options);
-    if (found == s().options.end())
-        return refuse("dispose of no render options the host made, or of ones disposed already");
-    s().options.erase(found);
-    ++s().options_disposed;
     return host::no_error;
 }
 
@@ -994,10 +959,8 @@ void host_session::check_leaks() {
         log.fail("memory handle \"" + block->what + "\" never freed");
     }
     log.set("accounting",
-            {{"render_options", {{"made", options_made}, {"disposed", options_disposed}}},
+            {{"render_options", {{"made", options_made}}},
              {"frames", {{"rendered", frames_rendered}, {"checked_in", frames_checked_in}}}});
-    if (!options.empty())
-        log.fail(std::to_string(options.size()) + " render options never disposed");
     if (!frames.empty())
         log.fail(std::to_string(frames.size()) + " rendered frames never checked in");
     if (!applied.empty())
@@ -1043,8 +1006,6 @@ void host_session::build_suites() {
     m1.set(0, &new_mem_handle);
     m1.set(2, &lock_mem_handle);
     m1.set(3, &free_mem_handle);
-    m1.set(4, &unlock_mem_handle);
-    m1.set(5, &get_mem_handle_size);
     auto& e3 = add(host::effect_suite_3::name, host::effect_suite_3::version);
     e3.set(8, &dispose_effect);
     e3.set(9, &apply_effect);
@@ -1057,7 +1018,6 @@ void host_session::build_suites() {
     ro3.set(3, &set_time);
     ro3.set(9, &set_world_type);
     ro3.set(11, &set_downsample_factor);
-    ro3.set(12, &dispose_render_options);
     auto& r3 = add(host::render_suite_3::name, host::render_suite_3::version);
     r3.set(0, &render_and_checkout_frame);
     r3.set(1, &checkin_frame);

@@ -69,7 +69,6 @@ public:
             : what(std::move(what_in)), bytes(size, fill) {}
         std::string what;
         guarded_bytes bytes;
-        int locks = 0;
     };
     struct render_options {
         int item = -1;
@@ -93,9 +92,9 @@ public:
     std::set<std::unique_ptr<render_options>> options;
     std::set<std::unique_ptr<frame>> frames;
     std::set<std::unique_ptr<applied_effect>> applied;
-    // How many of each the plug-in was given and gave back, for the closing accounting.
+    // How many of each the plug-in was given and gave back, for the closing accounting. The
+    // interface has no way to give render options back: the host keeps them.
     int options_made = 0;
-    int options_disposed = 0;
     int frames_rendered = 0;
     int frames_checked_in = 0;
     // While a frame is checked out: when its render began and ended, and each slot the

@@ -394,6 +394,44 @@ TEST_F(MappedCache, WriteThatCannotBeMappedLeavesNoRecord) {
     EXPECT_EQ(read("huge"), std::nullopt);
 }
 
+#ifndef _WIN32
+// Another process may cut the data file while the cache has it open (Windows refuses that
+// while a mapping exists). A blob past the new end is missed instead of faulting when it
+// is touched, and the next opening keeps only the blobs that are still whole.
+TEST_F(MappedCache, DataFileCutWhileOpenGivesMissesNotFaults) {
+    struct {
+        std::uint64_t cut;
+        bool first_whole; // the blob at 0 to 1000 is still in the file
+    } const cases[] = {{1500, true}, {1000, true}, {999, false}, {0, false}};
+    auto const cut_after_two_blobs = [&](std::uint64_t cut) {
+        cache.clear();
+        cache.set_path(data);
+        write("a", blob_of(1000, 'a'));
+        write("b", blob_of(1000, 'b'));
+        std::filesystem::resize_file(std_path(data), cut);
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.cut);
+        std::optional<std::string> const whole_a =
+            c.first_whole ? std::optional(blob_of(1000, 'a')) : std::nullopt;
+
+        cut_after_two_blobs(c.cut);
+        write("c", blob_of(1000, 'c'));
+        EXPECT_EQ(read("c"), std::nullopt) << "the blob would go past the file's real end";
+
+        cut_after_two_blobs(c.cut);
+        EXPECT_EQ(read("a"), whole_a);
+        EXPECT_EQ(read("b"), std::nullopt);
+
+        reopen();
+        EXPECT_EQ(read("a"), whole_a) << "the next opening keeps what is whole";
+        EXPECT_EQ(read("b"), std::nullopt);
+        write("c", blob_of(1000, 'c'));
+        EXPECT_EQ(read("c"), blob_of(1000, 'c'));
+    }
+}
+#endif
+
 TEST_F(MappedCache, NothingIsStoredWithoutANameOrBytes) {
     char const byte = 'x';
     cache.write("", &byte, 1);

@@ -68,8 +68,8 @@ static_assert(is_table<host::memory_suite_1>());
 static_assert(offsetof(host::memory_suite_1, new_mem_handle) == slot(0));
 static_assert(offsetof(host::memory_suite_1, lock_mem_handle) == slot(2));
 static_assert(offsetof(host::memory_suite_1, free_mem_handle) == slot(3));
-static_assert(offsetof(host::memory_suite_1, unlock_mem_handle) == slot(4));
-static_assert(offsetof(host::memory_suite_1, get_mem_handle_size) == slot(5));
+// The interface ends these two tables at their last slot used: nothing may be called past it.
+static_assert(sizeof(host::memory_suite_1) == slot(4));
 
 static_assert(is_table<host::effect_suite_3>());
 static_assert(offsetof(host::effect_suite_3, dispose_effect) == slot(8));
@@ -84,7 +84,7 @@ static_assert(offsetof(host::render_options_suite_3, new_from_item) == slot(0));
 static_assert(offsetof(host::render_options_suite_3, set_time) == slot(3));
 static_assert(offsetof(host::render_options_suite_3, set_world_type) == slot(9));
 static_assert(offsetof(host::render_options_suite_3, set_downsample_factor) == slot(11));
-static_assert(offsetof(host::render_options_suite_3, dispose) == slot(12));
+static_assert(sizeof(host::render_options_suite_3) == slot(12));
 
 static_assert(is_table<host::render_suite_3>());
 static_assert(offsetof(host::render_suite_3, render_and_checkout_frame) == slot(0));

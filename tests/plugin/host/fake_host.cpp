@@ -65,7 +65,7 @@ host::error_code execute_script(host::plugin_id, char const* script, std::int32_
                                                          h().world.script_reply->end());
         bytes->push_back('\0');
         *result = reinterpret_cast<host::memory_handle>(bytes.get());
-        h().memory_names.push_back("script result");
+        h().memory_made.push_back({"script result", bytes->size()});
         h().memory.emplace(*result, std::move(bytes));
     }
     return host::no_error;
@@ -139,7 +139,7 @@ host::error_code new_mem_handle(host::plugin_id, char const* what, std::uint64_t
                                 host::memory_handle* handle) {
     auto bytes = std::make_unique<std::vector<char>>(size);
     *handle = reinterpret_cast<host::memory_handle>(bytes.get());
-    h().memory_names.push_back(what);
+    h().memory_made.push_back({what, size});
     h().memory.emplace(*handle, std::move(bytes));
     return host::no_error;
 }
@@ -148,28 +148,10 @@ host::error_code lock_mem_handle(host::memory_handle handle, void** bytes) {
     if (found == h().memory.end())
         return refused;
     *bytes = found->second->data();
-    ++h().memory_locks[handle];
     return host::no_error;
 }
 host::error_code free_mem_handle(host::memory_handle handle) {
-    if (h().memory_locks[handle] > 0)
-        ++h().freed_while_locked;
-    h().memory_locks.erase(handle);
     return h().memory.erase(handle) == 1 ? host::no_error : refused;
-}
-host::error_code unlock_mem_handle(host::memory_handle handle) {
-    auto const found = h().memory_locks.find(handle);
-    if (found == h().memory_locks.end() || found->second == 0)
-        return refused;
-    --found->second;
-    return host::no_error;
-}
-host::error_code get_mem_handle_size(host::memory_handle handle, std::uint64_t* size) {
-    auto const found = h().memory.find(handle);
-    if (found == h().memory.end())
-        return refused;
-    *size = found->second->size();
-    return host::no_error;
 }
 host::error_code dispose_effect(host::effect_ref_handle) {
     ++h().disposed;
@@ -233,7 +215,6 @@ host::error_code get_pixel_aspect_ratio(host::item_handle, host::ratio* aspect) 
 }
 host::error_code new_render_options(host::plugin_id, host::item_handle,
                                     host::render_options_handle* options) {
-    ++h().live_options;
     *options = handle_of<host::render_options_handle>(0);
     return host::no_error;
 }
@@ -244,10 +225,6 @@ host::error_code set_world_type(host::render_options_handle, std::int32_t) {
     return host::no_error;
 }
 host::error_code set_downsample_factor(host::render_options_handle, std::int16_t, std::int16_t) {
-    return host::no_error;
-}
-host::error_code dispose_render_options(host::render_options_handle) {
-    --h().live_options;
     return host::no_error;
 }
 host::error_code render_frame(host::render_options_handle, host::render_cancel_fn, void*,
@@ -324,8 +301,6 @@ host::memory_suite_1 const memory_1 = make_table<host::memory_suite_1>([](auto& 
     t.new_mem_handle = new_mem_handle;
     t.lock_mem_handle = lock_mem_handle;
     t.free_mem_handle = free_mem_handle;
-    t.unlock_mem_handle = unlock_mem_handle;
-    t.get_mem_handle_size = get_mem_handle_size;
 });
 host::effect_suite_3 const effect_3 = make_table<host::effect_suite_3>([](auto& t) {
     t.dispose_effect = dispose_effect;
@@ -342,7 +317,6 @@ host::render_options_suite_3 const render_options_3 =
         t.set_time = set_render_time;
         t.set_world_type = set_world_type;
         t.set_downsample_factor = set_downsample_factor;
-        t.dispose = dispose_render_options;
     });
 host::render_suite_3 const render_3 = make_table<host::render_suite_3>([](auto& t) {
     t.render_and_checkout_frame = render_frame;

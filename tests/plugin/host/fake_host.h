@@ -87,16 +87,19 @@ public:
     bool death_registered = false;
     host::idle_hook_fn idle_hook = nullptr;
     host::death_hook_fn death_hook = nullptr;
-    std::vector<std::string> memory_names;
+    // Every memory handle made, by the plug-in or as a script's reply, with its size.
+    struct made_memory {
+        std::string what;
+        std::uint64_t size;
+        bool operator==(made_memory const&) const = default;
+    };
+    std::vector<made_memory> memory_made;
 
     // Hidden state of the slot functions.
     std::map<std::pair<std::string, std::int32_t>, int> acquired;
     std::map<host::memory_handle, std::unique_ptr<std::vector<char>>> memory;
-    std::map<host::memory_handle, int> memory_locks;
-    int freed_while_locked = 0;
     int next_effect_ref = 1;
-    // Render options and frames the plug-in holds, and every render asked for.
-    int live_options = 0;
+    // Frames the plug-in holds, and every render asked for.
     int live_frames = 0;
     int renders = 0;
     std::vector<std::uint8_t> frame_pixels;

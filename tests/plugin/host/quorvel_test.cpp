@@ -1,3 +1,7 @@
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +10,9 @@
 #include <vector>
 
 #include "plugin/host/quorvel.h"
+#ifdef _WIN32
+#include "lxsdk/base/handle_traits_win.h"
+#endif
 #include "tests/plugin/host/quorvel_fixture.h"
 
 namespace {
@@ -133,14 +140,16 @@ TEST_F(QuorvelObject, BitDepthComesFromTheProjectOrFromTheScriptWithoutLeaks) {
         Quorvel& q = make(world);
         EXPECT_EQ(q.get_bit_depth(), c.depth) << c.why;
         EXPECT_EQ(host->live_memory(), 0u) << c.why << ": a memory handle was left";
-        EXPECT_EQ(host->freed_while_locked, 0) << c.why;
         EXPECT_EQ(host->outstanding(), 0) << c.why;
         ASSERT_EQ(host->scripts.size(), c.runs_script ? 1u : 0u) << c.why;
         if (c.runs_script) {
             EXPECT_EQ(host->scripts[0], "app.project.bitsPerChannel");
             EXPECT_TRUE(host->scripts_wanted_result[0]);
-            // Only the host's reply handle: nothing the plug-in made for it and lost.
-            EXPECT_EQ(host->memory_names.size(), c.reply ? 1u : 0u) << c.why;
+            // The plug-in's own 32-byte handle for the reply, then the host's reply, if any.
+            std::vector<fake_host::made_memory> expected{{"bpcHandle", 32}};
+            if (c.reply)
+                expected.push_back({"script result", c.reply->size() + 1});
+            EXPECT_EQ(host->memory_made, expected) << c.why;
         }
     }
 }
@@ -187,6 +196,36 @@ TEST_F(EffectList, ListsInstalledEffectsThenHostPresetsThenUserPresets) {
     ASSERT_EQ(q.preset_paths.size(), 3u);
     EXPECT_EQ(q.preset_paths[0], (folder / "host/Presets/Fade In.ffx").to_string());
 }
+
+#ifdef _WIN32
+// NTFS holds names that are no valid UTF-16; a preset so named, or in a folder so named, has
+// no name a preset script could give, so it is left out and the others are listed. The
+// standard library cannot spell such names, so the test plants and removes them itself.
+TEST_F(EffectList, PresetsWhoseNamesHoldAnUnpairedSurrogateAreLeftOut) {
+    std::wstring const presets = (folder / "host/Presets").native();
+    std::wstring const sub = presets + L"\\Sub \xD800";
+    std::wstring const files[] = {presets + L"\\Bad \xD800.ffx", presets + L"\\\xDC00 Low.ffx",
+                                  sub + L"\\Inner.ffx"};
+    // Wine keeps its files under Unix names in UTF-8, which cannot spell an unpaired
+    // surrogate: it refuses such a name (and lists a Unix name that is no UTF-8 with U+FFFD),
+    // so there this runs only on a real NTFS.
+    if (!CreateDirectoryW(sub.c_str(), nullptr))
+        GTEST_SKIP() << "this file system holds no name with an unpaired surrogate";
+    for (auto const& file : files) {
+        lxsdk::utils::file_handle const planted(CreateFileW(
+            file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(planted) << "the file was planted";
+    }
+    Quorvel& q = make(effects_scene());
+    std::vector<EffectInfo> list;
+    EXPECT_NO_THROW(list = q.load_effects());
+    EXPECT_EQ(list.size(), 7u);
+    EXPECT_EQ(q.preset_paths.size(), 3u);
+    for (auto const& file : files)
+        DeleteFileW(file.c_str());
+    RemoveDirectoryW(sub.c_str());
+}
+#endif
 
 TEST_F(EffectList, ARescanGivesTheSameFilesNewKeysAndKeepsTheOldPaths) {
     Quorvel& q = make(effects_scene());

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "plugin/abi/host_api.h"
 #include "tools/standin_host/host_session.h"
@@ -274,7 +276,6 @@ TEST_F(HostSessionTest, ScriptsAreLoggedAndAnsweredThroughMemoryHandles) {
         void* bytes = nullptr;
         memory->lock_mem_handle(handle, &bytes);
         std::string const text = static_cast<char const*>(bytes);
-        memory->unlock_mem_handle(handle);
         memory->free_mem_handle(handle);
         return text;
     };
@@ -383,7 +384,6 @@ TEST_F(HostSessionTest, RendersPaddedFramesOfTheRequestedWorldType) {
         {host::world_type_16, true, 720, 2, 9637}, // 75 * 32767 / 255, rounded
         {host::world_type_32, true, 720, 4, 75 / 255.0f},
     };
-    host::render_options_handle last = nullptr;
     for (auto const& r : rows) {
         host::render_options_handle options = nullptr;
         ASSERT_EQ(render_options->new_from_item(standin::host_session::id, item, &options),
@@ -423,11 +423,8 @@ TEST_F(HostSessionTest, RendersPaddedFramesOfTheRequestedWorldType) {
         }
         EXPECT_FLOAT_EQ(static_cast<float>(red), static_cast<float>(r.red)) << r.world_type;
         EXPECT_EQ(render->checkin_frame(receipt), host::no_error);
-        EXPECT_EQ(render_options->dispose(options), host::no_error);
-        last = options;
     }
     EXPECT_NE(render->checkin_frame(nullptr), host::no_error) << "only frames checked out go back";
-    EXPECT_NE(render_options->dispose(last), host::no_error) << "options are disposed once";
     release<host::render_options_suite_3>();
     release<host::render_suite_3>();
     release<host::world_suite_2>();
@@ -439,11 +436,12 @@ TEST_F(HostSessionTest, RendersPaddedFramesOfTheRequestedWorldType) {
     EXPECT_EQ(renders[1]["downsample"], json::array({1, 1}));
     EXPECT_EQ(snapshot["downsample_factors"], json::array({{1, 1}, {1, 1}}));
     session.check_leaks();
-    EXPECT_EQ(log.snapshot()["failures"].size(), 2u) << failures();
+    EXPECT_EQ(log.snapshot()["failures"].size(), 1u) << failures();
     EXPECT_EQ(log.snapshot()["accounting"]["frames"]["checked_in"], 3);
+    EXPECT_EQ(log.snapshot()["accounting"]["render_options"]["made"], 3);
 }
 
-TEST_F(HostSessionTest, OptionsAndFramesLeftOverFailTheRun) {
+TEST_F(HostSessionTest, FramesLeftOverFailTheRunButOptionsStayWithTheHost) {
     auto const* render_options = acquire<host::render_options_suite_3>();
     auto const* render = acquire<host::render_suite_3>();
     host::item_handle item = nullptr;
@@ -456,9 +454,51 @@ TEST_F(HostSessionTest, OptionsAndFramesLeftOverFailTheRun) {
     release<host::render_options_suite_3>();
     release<host::render_suite_3>();
     session.check_leaks();
-    EXPECT_NE(failures().find("1 render options never disposed"), std::string::npos) << failures();
-    EXPECT_NE(failures().find("1 rendered frames never checked in"), std::string::npos)
-        << failures();
+    EXPECT_EQ(failures(), R"(["1 rendered frames never checked in"])");
+}
+
+// The slots of each suite that the plug-in may call; the host answers these and no other,
+// so that a call of any other slot is a trap that fails the run.
+TEST_F(HostSessionTest, TheHostAnswersExactlyTheSlotsOfTheInterface) {
+    struct row {
+        std::string name;
+        std::int32_t version;
+        std::vector<std::size_t> slots;
+    };
+    std::vector<row> const rows = {
+        {standin::host_session::basic_suite_name,
+         standin::host_session::basic_suite_version,
+         {0, 1}},
+        {"AEGP Register Suite", 6, {2, 8}},
+        {"AEGP Utility Suite", 11, {9}},
+        {"AEGP Utility Suite", 10, {27}},
+        {"AEGP Layer Suite", 14, {2, 28}},
+        {"AEGP Layer Suite", 5, {6}},
+        {"AEGP Layer Suite", 11, {4, 6, 14}},
+        {"AEGP Item Suite", 10, {2, 5, 7, 15}},
+        {"AEGP Item Suite", 13, {17}},
+        {"AEGP Comp Suite", 9, {0}},
+        {"AEGP Comp Suite", 15, {1}},
+        {"AEGP Proj Suite", 8, {1, 2, 12}},
+        {"AEGP Memory Suite", 1, {0, 2, 3}},
+        {"AEGP Effect Suite", 3, {8, 9, 11, 12, 13, 15}},
+        {"AEGP Render Options Suite", 3, {0, 3, 9, 11}},
+        {"AEGP Render Suite", 3, {0, 1, 2}},
+        {"AEGP World Suite", 2, {7}},
+    };
+    ASSERT_EQ(session.suites.size(), rows.size());
+    for (auto const& suite : session.suites) {
+        auto const found = std::find_if(rows.begin(), rows.end(), [&](row const& r) {
+            return r.name == suite.name && r.version == suite.version;
+        });
+        ASSERT_NE(found, rows.end()) << suite.name << " " << suite.version;
+        for (std::size_t slot = 0; slot < standin::suite_table::slot_count; ++slot) {
+            bool const listed =
+                std::find(found->slots.begin(), found->slots.end(), slot) != found->slots.end();
+            EXPECT_EQ(suite.table.is_trap(slot), !listed)
+                << suite.name << " " << suite.version << " slot " << slot;
+        }
+    }
 }
 
 TEST_F(HostSessionTest, EverySlotTheHostDoesNotAnswerIsATrap) {
@@ -538,7 +578,6 @@ TEST_F(SwitchedSlotTest, AFaultingSlotHandsBackNullWhereTheCallerReads) {
     void* bytes = &handle;
     EXPECT_EQ(memory->lock_mem_handle(handle, &bytes), host::no_error);
     EXPECT_EQ(bytes, nullptr);
-    memory->unlock_mem_handle(handle);
     memory->free_mem_handle(handle);
     release<host::memory_suite_1>();
 
@@ -562,7 +601,6 @@ TEST_F(SwitchedSlotTest, AFaultingSlotHandsBackNullWhereTheCallerReads) {
     EXPECT_EQ(base, nullptr);
     EXPECT_GT(width * height, 0) << "the size says there are pixels to read";
     render->checkin_frame(receipt);
-    render_options->dispose(options);
     session.check_leaks();
     EXPECT_FALSE(log.failed()) << failures();
 }

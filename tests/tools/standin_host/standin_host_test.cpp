@@ -155,7 +155,6 @@ TEST(StandinHostRun, CatchesWhatThePluginDoesWrong) {
          {L"--fault", L"AEGP Memory Suite:1:2"},
          standin::standin_host::crashed,
          "the process crashed with 0xC0000005"},
-        {"free_locked", {}, standin::standin_host::failed, "\\\"probe\\\" freed while locked"},
         {"read_past", {}, standin::standin_host::crashed, "the process crashed with 0xC0000005"},
     };
     for (auto const& r : rows) {

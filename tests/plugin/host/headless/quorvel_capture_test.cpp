@@ -39,7 +39,6 @@ protected:
 
     void expect_all_given_back(char const* why) {
         EXPECT_EQ(host->live_frames, 0) << why << ": a frame was not checked in";
-        EXPECT_EQ(host->live_options, 0) << why << ": render options were not disposed";
         EXPECT_EQ(host->outstanding(), 0) << why << ": a suite was left acquired";
     }
 };

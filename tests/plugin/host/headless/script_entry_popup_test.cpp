@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "lxsdk/base/text.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/headless/native_popup_menu.h"
+#include "lxsdk/ui/native_window.h"
 #include "lxsdk/utils/shell.h"
 #include "plugin/data/effects_settings.h"
+#include "plugin/host/error_box.h"
 #include "plugin/host/script_entry.h"
 #include "plugin/popup/host_request.h"
 #include "plugin/popup/quorvel_window.h"
@@ -117,13 +120,16 @@ TEST_F(ScriptEntryPopup, UnderTheExportMenuNoCommandOpensAnotherWindowOrAsksTheH
         &stand_in::set_menu_chooser, &answer_under_menu};
     menus_opened = 0;
     std::int32_t chord_under_menu = 0;
+    std::int32_t shortcut_under_menu = script_api::no_error;
+    bool shortcut_result_untouched = false;
     under_menu = [&] {
         for (char const* command : {"export", "gallery", "screenshot", "logo"}) {
             ScriptValue result = untouched_result();
             EXPECT_EQ(call({command}, result), script_api::no_error) << command;
         }
         ScriptValue result = untouched_result();
-        EXPECT_EQ(call({"shortcut", 3.0}, result), script_api::no_error);
+        shortcut_under_menu = call({"shortcut", 3.0}, result);
+        shortcut_result_untouched = is_untouched(result);
         chord_under_menu = integer_of({"preferences"});
     };
     plugin->settings.shortcut = 2;
@@ -136,6 +142,11 @@ TEST_F(ScriptEntryPopup, UnderTheExportMenuNoCommandOpensAnotherWindowOrAsksTheH
     EXPECT_THAT(opened, ElementsAre()) << "no products page under the menu";
     EXPECT_EQ(chord_under_menu, 2) << "the chord is not changed under a dialog that may save it, "
                                       "and the Preferences command still answers the live one";
+    EXPECT_EQ(shortcut_under_menu, script_api::command_failed)
+        << "a chord that could not be changed is no success";
+    EXPECT_TRUE(shortcut_result_untouched);
+    EXPECT_NE(EffectsSettings::load_shortcut(settings_file()), 3)
+        << "the chord was not saved under the menu";
     EXPECT_FALSE(plugin->popup->modal_open());
 
     ASSERT_EQ(call({"logo"}, result), script_api::no_error);
@@ -152,6 +163,28 @@ TEST_F(ScriptEntryPopup, AFailureInsideACommandEndsInTheErrorBoxAndAFailedCall) 
     EXPECT_NE(code, script_api::no_error);
     EXPECT_TRUE(is_untouched(result));
     EXPECT_THAT(box, HasSubstr("the layer query failed"));
+}
+
+// The popup's own handlers (a key, a button, a dialog) run inside its window procedures,
+// which hand what they catch to the windows' error sink: it shows the same box.
+TEST_F(ScriptEntryPopup, AFailureInsideAPopupHandlerEndsInTheSameErrorBox) {
+    struct {
+        std::function<void()> fail;
+        std::string shown;
+    } const cases[] = {
+        {[] { throw std::runtime_error("the save dialog failed"); }, "the save dialog failed"},
+        {[] { throw 7; }, error_box_text(nullptr)},
+    };
+    for (auto const& c : cases) {
+        ::testing::internal::CaptureStderr();
+        try {
+            c.fail();
+        } catch (...) {
+            lxsdk::ui::native_window::report_current_exception();
+        }
+        std::string const box = ::testing::internal::GetCapturedStderr();
+        EXPECT_THAT(box, HasSubstr(error_box_caption() + ": " + c.shown));
+    }
 }
 
 } // namespace

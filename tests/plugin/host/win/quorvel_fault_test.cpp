@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "plugin/host/crash_dump_guard.h"
 #include "plugin/host/quorvel.h"
@@ -49,6 +54,63 @@ TEST_F(QuorvelFault, AFaultInTheFirstIdleEndsInTheBoxAndADump) {
     EXPECT_EQ(plugin->popup->effects().size(), 1u);
     plugin->death();
     EXPECT_FALSE(plugin->popup);
+}
+
+// The host's own loop goes on calling idle while the box of a failed first step is up: those
+// calls show no second box over the first.
+Quorvel* idle_target = nullptr;
+std::atomic<int> idle_calls_under_box{0};
+
+void CALLBACK idle_from_host_loop(HWND, UINT, UINT_PTR, DWORD) {
+    if (idle_target && idle_calls_under_box < 8) {
+        ++idle_calls_under_box;
+        idle_target->idle();
+    }
+}
+
+TEST_F(QuorvelFault, IdleCallsUnderTheErrorBoxOfAFailedFirstStepShowNoSecondBox) {
+    fake_host::scene world;
+    world.effects = {{10, "Gaussian Blur", "Blur & Sharpen"}};
+    idle_target = &make(world);
+    idle_calls_under_box = 0;
+    host->effect_count_throws = -1;
+    std::atomic<bool> returned{false};
+    // Every box of the thread is counted, and closed once the host's calls under it ran.
+    auto closer = std::async(std::launch::async, [&returned, thread = GetCurrentThreadId()] {
+        std::set<HWND> boxes;
+        while (!returned) {
+            HWND box = nullptr;
+            EnumThreadWindows(
+                thread,
+                [](HWND window, LPARAM found) -> BOOL {
+                    wchar_t name[32] = {};
+                    GetClassNameW(window, name, 32);
+                    if (std::wstring(name) != L"#32770" || !IsWindowVisible(window))
+                        return TRUE;
+                    *reinterpret_cast<HWND*>(found) = window;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&box));
+            if (box && boxes.insert(box).second) {
+                auto const shown = std::chrono::steady_clock::now();
+                while (idle_calls_under_box < 8 &&
+                       std::chrono::steady_clock::now() - shown < std::chrono::seconds(5))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (box)
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return boxes.size();
+    });
+    UINT_PTR const timer = SetTimer(nullptr, 0, 10, &idle_from_host_loop);
+    plugin->idle();
+    returned = true;
+    KillTimer(nullptr, timer);
+    idle_target = nullptr;
+    EXPECT_EQ(closer.get(), 1u) << "boxes shown for one failure";
+    EXPECT_EQ(idle_calls_under_box.load(), 8) << "the host's calls ran under the box";
+    EXPECT_FALSE(plugin->popup && !plugin->popup->effects().empty());
 }
 
 } // namespace

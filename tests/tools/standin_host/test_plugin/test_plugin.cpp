@@ -5,7 +5,6 @@
 //   leak            the first idle call keeps a suite acquired
 //   trap            the first idle call calls a slot the host does not answer
 //   read_memory     the first idle call locks a new memory handle and reads its first byte
-//   free_locked     the first idle call frees a memory handle it still has locked
 //   read_past       the first idle call reads the byte after a new memory handle's four
 //   box             the first idle call shows a Yes/No box and reports the answer
 //   hang            the first idle call shows a window "Stuck Window" and never returns
@@ -164,23 +163,18 @@ void first_idle() {
             memory->lock_mem_handle(handle, &bytes);
             report("memory starts with " +
                    std::to_string(*static_cast<unsigned char volatile*>(bytes)));
-            memory->unlock_mem_handle(handle);
             memory->free_mem_handle(handle);
             release<host::memory_suite_1>();
         }
     }
-    if (has_mode("free_locked") || has_mode("read_past")) {
+    if (has_mode("read_past")) {
         if (auto const* memory = acquire<host::memory_suite_1>()) {
             host::memory_handle handle = nullptr;
             memory->new_mem_handle(my_id, "probe", 4, host::memory_flag_clear, &handle);
             void* bytes = nullptr;
             memory->lock_mem_handle(handle, &bytes);
-            if (has_mode("read_past"))
-                report("after the handle: " +
-                       std::to_string(static_cast<unsigned char volatile*>(bytes)[4]));
-            else
-                memory->free_mem_handle(handle);
-            memory->unlock_mem_handle(handle);
+            report("after the handle: " +
+                   std::to_string(static_cast<unsigned char volatile*>(bytes)[4]));
             memory->free_mem_handle(handle);
             release<host::memory_suite_1>();
         }

@@ -138,14 +138,14 @@ std::string differs_from_pattern(fs::path const& png, frame_pattern pattern) {
     return out;
 }
 
-// Every frame checked in and every set of render options disposed, with nothing else
-// failing the run (a suite left acquired would).
+// Every frame checked in, each rendered from options made for it (the host keeps those), and
+// nothing else failing the run (a suite left acquired or a slot outside the interface would).
 void expect_balanced(host_run::result const& run, char const* why) {
     EXPECT_EQ(run.exit_code, 0u) << why << ": " << run.failures();
     auto const accounting = run.log.value("accounting", json::object());
     auto const options = accounting.value("render_options", json::object());
     auto const frames = accounting.value("frames", json::object());
-    EXPECT_EQ(options.value("made", -1), options.value("disposed", -2)) << why;
+    EXPECT_GE(options.value("made", -1), frames.value("rendered", 0)) << why;
     EXPECT_EQ(frames.value("rendered", -1), frames.value("checked_in", -2)) << why;
 }
 

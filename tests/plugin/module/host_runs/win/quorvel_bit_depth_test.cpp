@@ -1,8 +1,9 @@
-// The bit depth of a host without a project comes from a script whose reply sits in a
-// handle the host made: the plug-in reads no further than the handle, unlocks it before
-// freeing it and keeps none. Nothing of the module asks for the depth yet, so the plug-in
-// object runs in this process over the stand-in host's own suites, whose handles end at a
-// page that faults when read.
+// The bit depth of a host without a project comes from a script whose reply the host hands
+// back in a handle of its own: the plug-in reads no further than the reply's zero or its
+// own 32-byte handle's size, frees both handles and calls no slot outside the interface.
+// Nothing of the module asks for the depth yet, so the plug-in object runs in this process
+// over the stand-in host's own suites, whose handles end at a page that faults when read
+// and whose other slots are traps.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 using nlohmann::json;
 
-TEST(QuorvelBitDepthInHost, TheScriptsReplyIsReadWithinItsHandleAndFreedUnlocked) {
+TEST(QuorvelBitDepthInHost, TheScriptsReplyIsReadWithinItsHandleAndFreed) {
     struct {
         char const* why;
         char const* reply;
@@ -31,10 +32,11 @@ TEST(QuorvelBitDepthInHost, TheScriptsReplyIsReadWithinItsHandleAndFreedUnlocked
         {"16 bits", "16", {}, host::bit_depth_16},
         {"32 bits", "32", {}, host::bit_depth_32},
         {"a reply that is no depth", "16 bits", {}, host::bit_depth_32},
-        {"a reply cut to its handle, with no zero after it", "16 bits", 2, host::bit_depth_16},
-        {"a reply longer than the plug-in reads", "1111111111111111111111111111111111111111", 40,
+        {"an empty reply", "", {}, host::bit_depth_32},
+        {"a reply longer than the plug-in reads, with no zero in its handle",
+         "1111111111111111111111111111111111111111", 40, host::bit_depth_32},
+        {"a reply of 32 digits, with no zero in its handle", "16161616161616161616161616161616", 32,
          host::bit_depth_32},
-        {"a handle of no bytes", "8", 0, host::bit_depth_32},
     };
     for (auto const& c : cases) {
         json answer = {{"script", "app.project.bitsPerChannel"}, {"result", c.reply}};
