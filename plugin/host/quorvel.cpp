@@ -20,6 +20,7 @@
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/utils/image_buffer.h"
 #include "lxsdk/utils/thread_pool.h"
+#include "plugin/host/capture_png.h"
 #include "plugin/host/crash_dump_guard.h"
 #include "plugin/host/error_box.h"
 #include "plugin/host/frame_capture.h"
@@ -57,7 +58,6 @@ std::string name_in(char const (&buffer)[N]) {
 constexpr char save_dialog_title[] = "Save to PNG";
 constexpr char png_filter_name[] = "PNG files (*.png)";
 constexpr char png_filter_pattern[] = "*.png";
-constexpr int png_format = 1;
 
 // What the host renders for a project's bit depth.
 struct world_format {
@@ -433,9 +433,9 @@ void Quorvel::deliver_frame(HostSuites& suites, HostRequest request, lxsdk::ui::
         if (settings.save_location.empty())
             break;
         file_path const folder(settings.save_location);
-        delivered = frame.save_file(folder.append(capture_file_name(
-                                        project_name, comp_name, lxsdk::utils::get_time_string())),
-                                    png_format);
+        delivered =
+            save_capture_png(frame, folder.append(capture_file_name(
+                                        project_name, comp_name, lxsdk::utils::get_time_string())));
         break;
     }
     case HostRequest::copy_frame:
@@ -445,7 +445,7 @@ void Quorvel::deliver_frame(HostSuites& suites, HostRequest request, lxsdk::ui::
         auto const chosen = lxsdk::filesystem::file_browser::file_save_dialog(
             host_window.get(), save_dialog_title, {{png_filter_name, png_filter_pattern}}, 0, "");
         if (!chosen.empty())
-            delivered = frame.save_file(chosen.front(), png_format);
+            delivered = save_capture_png(frame, chosen.front());
         break;
     }
     default:

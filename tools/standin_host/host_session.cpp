@@ -1,6 +1,7 @@
 #include "tools/standin_host/host_session.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -729,8 +730,13 @@ void fill_frame(host_session::frame& out, std::int32_t world_type, frame_pattern
     for (std::int64_t y = 0; y < out.height; ++y) {
         auto* target = out.pixels.data() + static_cast<std::uint64_t>(y) * out.row_bytes;
         for (std::int64_t x = 0; x < out.width; ++x) {
-            for (int c = 0; c < 4; ++c, target += channel) {
-                std::uint8_t const value = pattern_value(pattern, x, y, c);
+            std::array<std::uint8_t, 4> pixel{};
+            if (pattern == frame_pattern::landscape)
+                pixel = standin::landscape_pixel(x, y, out.height);
+            else
+                for (int c = 0; c < 4; ++c)
+                    pixel[static_cast<std::size_t>(c)] = pattern_value(pattern, x, y, c);
+            for (std::uint8_t const value : pixel) {
                 if (channel == 1) {
                     *target = value;
                 } else if (channel == 2) {
@@ -743,6 +749,7 @@ void fill_frame(host_session::frame& out, std::int32_t world_type, frame_pattern
                     float const v = static_cast<float>(value) / 255.0f;
                     std::memcpy(target, &v, 4);
                 }
+                target += channel;
             }
         }
     }

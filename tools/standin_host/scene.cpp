@@ -131,8 +131,10 @@ void read_items(json const& list, scene& out) {
                 item.pattern = frame_pattern::translucent;
             else if (pattern == "full")
                 item.pattern = frame_pattern::full;
+            else if (pattern == "landscape")
+                item.pattern = frame_pattern::landscape;
             else
-                fail("a pattern is opaque, translucent or full");
+                fail("a pattern is opaque, translucent, full or landscape");
         }
         if (item.width < 0 || item.height < 0)
             fail("an item's size is not negative");

@@ -23,7 +23,8 @@ namespace standin {
 //   "items":     [{"name", "type": "comp" | "footage" | "folder" | a number, "time": [value,
 //                scale], "pixel_aspect": [numerator, denominator], "width", "height",
 //                "downsample": [x, y] (default [2, 2]), "pattern": "opaque" | "translucent"
-//                | "full" (every channel at the world's full value), "layers": [{"name" (may be
+//                | "full" (every channel at the world's full value) | "landscape" (a picture
+//                that compresses as a real frame does), "layers": [{"name" (may be
 //                ""), "source": an item's name, "object_type": 0-4, "time": [value, scale]}]}];
 //                only compositions hold layers
 //   "active_item": an item's name or index; "active_layer": a position in its composition

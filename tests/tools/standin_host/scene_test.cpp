@@ -29,7 +29,8 @@ TEST(SceneTest, RefusesScenesThatNameWhatIsNotThere) {
         {R"({"active_item": "Nowhere"})", "no active item"},
         {R"({"project": {"bits_per_channel": 10}})", "8, 16 or 32"},
         {R"({"menu": "five"})", "menu is"},
-        {R"({"items": [{"name": "A", "pattern": "stripes"}]})", "opaque, translucent or full"},
+        {R"({"items": [{"name": "A", "pattern": "stripes"}]})",
+         "opaque, translucent, full or landscape"},
         {R"({"items": [)", "scene: "},
     };
     for (auto const& r : rows) {

@@ -255,24 +255,38 @@ TEST_F(CaptureSizesInHost, ThePixelAspectRatioAndFullResolutionSetTheSize) {
     }
 }
 
-// The host sees the plug-in's calls only, and these mark where each stage ends.
+// The host sees the plug-in's calls only, and these mark where each stage ends. The
+// pattern compresses to almost nothing, so the landscape shows what a real frame costs.
 TEST_F(CaptureSizesInHost, TheHostTimesEachStageOfAFullSizeCapture) {
+    struct {
+        char const* pattern;
+        json aspect;
+        std::uint32_t width;
+        char const* what;
+    } const cases[] = {
+        // Non-square pixels, so that the resize has work to do.
+        {"opaque", {10, 11}, 3490, "a 3840 x 2160 float frame"},
+        {"landscape", {1, 1}, 3840, "a 3840 x 2160 float landscape"},
+    };
     full_resolution = true;
-    fs::create_directories(captures);
-    // Non-square pixels, so that the resize has work to do.
-    json scene = scene_of(32, 3840, 2160);
-    scene["items"][0]["pixel_aspect"] = {10, 11};
-    auto const run = run_capture(scene, capture_script(screenshot_x));
-    expect_balanced(run, "a 3840 x 2160 float frame");
-    auto const stages = run.section("capture_stages");
-    ASSERT_EQ(stages.size(), 1u) << run.log.dump().substr(0, 3000);
-    for (char const* stage :
-         {"render_ms", "conversion_ms", "aspect_resize_ms", "png_and_delivery_ms", "total_ms"})
-        EXPECT_GE(stages[0].value(stage, -1.0), 0.0) << stage;
-    std::cout << "capture stages of a 3840 x 2160 float frame: " << stages[0].dump() << "\n";
-    auto const files = files_in(captures);
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(png_size_of(files[0]).width, 3490u);
+    for (auto const& c : cases) {
+        fs::remove_all(captures);
+        fs::create_directories(captures);
+        json scene = scene_of(32, 3840, 2160, c.pattern);
+        scene["items"][0]["pixel_aspect"] = c.aspect;
+        auto const run = run_capture(scene, capture_script(screenshot_x));
+        expect_balanced(run, c.what);
+        auto const stages = run.section("capture_stages");
+        ASSERT_EQ(stages.size(), 1u) << run.log.dump().substr(0, 3000);
+        for (char const* stage :
+             {"render_ms", "conversion_ms", "aspect_resize_ms", "png_and_delivery_ms", "total_ms"})
+            EXPECT_GE(stages[0].value(stage, -1.0), 0.0) << c.what << ": " << stage;
+        auto const files = files_in(captures);
+        ASSERT_EQ(files.size(), 1u) << c.what;
+        EXPECT_EQ(png_size_of(files[0]).width, c.width) << c.what;
+        std::cout << "capture stages of " << c.what << ": " << stages[0].dump() << ", "
+                  << fs::file_size(files[0]) << " bytes of PNG\n";
+    }
 }
 
 TEST_F(CaptureInHost, ACaptureThatCannotBeWrittenLeavesNoFileAndNoFlash) {
