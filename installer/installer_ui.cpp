@@ -61,17 +61,14 @@ constexpr int path_button_gap = 5;
 constexpr int path_button_height = 15;
 constexpr int path_label_gap = 20;
 constexpr int path_label_height = 50;
+// Two lines of a folder's path, the least a label keeps on the page.
+constexpr int path_label_least = 30;
+// More boxes than this go into two columns, so that the rows keep room for their text.
+constexpr int one_column_boxes = 5;
 
 template <class T>
 theme_style value_style(T value) {
     return {std::string(reinterpret_cast<char const*>(&value), sizeof value), {}};
-}
-
-// Each row keeps its pitch while the path buttons under the last one stay on the page; with
-// more boxes than that the rows close up.
-int version_row_pitch(int boxes, int page_height) {
-    int const room = page_height - first_row_y - path_button_gap - path_button_height;
-    return boxes > 0 ? std::min(row_pitch, room / boxes) : row_pitch;
 }
 
 std::string utf8(file_path const& path) {
@@ -189,9 +186,34 @@ void InstallerUI::init_theme() {
     };
 }
 
+// Rows keep their pitch while the buttons and both labels, two lines each at the least, stay
+// on the page below the last row; with more rows than that the rows close up. More boxes than
+// fit one column with room for their text go into two, down the first column first.
+InstallerUI::versions_layout InstallerUI::lay_out_versions(int boxes) {
+    int const page_w = page_rect.w;
+    int const page_h = page_rect.h;
+    int const columns = boxes > one_column_boxes ? 2 : 1;
+    int const rows = std::max((boxes + columns - 1) / columns, 1);
+    int const below_rows = path_button_gap + path_label_gap + 2 * path_label_least;
+    int const pitch = std::min(row_pitch, (page_h - first_row_y - below_rows) / rows);
+    int const column_w = (page_w - 30) / columns;
+
+    versions_layout l;
+    for (int k = 0; k < boxes; ++k)
+        l.boxes.push_back(
+            {20 + column_w * (k / rows), first_row_y + pitch * (k % rows), column_w, pitch});
+    int const buttons_y = first_row_y + pitch * rows + path_button_gap;
+    l.plugin_button = {20, buttons_y, 90, path_button_height};
+    l.script_button = {120, buttons_y, 90, path_button_height};
+    int const labels_y = buttons_y + path_label_gap;
+    int const label_h = std::min(path_label_height, (page_h - labels_y) / 2);
+    l.plugin_label = {20, labels_y, page_w - 40, label_h};
+    l.script_label = {20, labels_y + label_h, page_w - 40, label_h};
+    return l;
+}
+
 void InstallerUI::create_version_page() {
     lxsdk::ui::GenericPanel& page = pages[versions_page];
-    int const page_w = page.rect.w;
 
     plugin_paths = system.get_plugin_paths();
     for (std::size_t slot = 0; slot < installer::slot_count; ++slot)
@@ -200,14 +222,14 @@ void InstallerUI::create_version_page() {
     int boxes = 0;
     for (std::size_t slot = 0; slot < installer::slot_count; ++slot)
         boxes += !plugin_paths[slot].empty() || slot == installer::custom_slot;
-    int const pitch = version_row_pitch(boxes, page.rect.h);
+    versions_layout const layout = lay_out_versions(boxes);
 
-    int k = 0;
+    std::size_t k = 0;
     for (std::size_t slot = 0; slot < installer::slot_count; ++slot) {
         if (plugin_paths[slot].empty() && slot != installer::custom_slot)
             continue;
         lxsdk::ui::CheckBox& box = version_boxes[slot];
-        box.create(page, {20, first_row_y + pitch * k, page_w - 30, pitch});
+        box.create(page, layout.boxes[k]);
         box.set_background(transparent);
         box.set_text(installer::host_version_names[slot]);
         box.set_type(lxsdk::ui::check_box_type::box_text_left, 5);
@@ -217,15 +239,12 @@ void InstallerUI::create_version_page() {
         ++k;
     }
 
-    int const buttons_y = first_row_y + pitch * boxes + path_button_gap;
-    plugin_path_button.create(page, {20, buttons_y, 90, path_button_height});
+    plugin_path_button.create(page, layout.plugin_button);
     plugin_path_button.set_text("Plugin Path");
-    script_path_button.create(page, {120, buttons_y, 90, path_button_height});
+    script_path_button.create(page, layout.script_button);
     script_path_button.set_text("Script Path");
-    int const labels_y = buttons_y + path_label_gap;
-    custom_plugin_label.create(page, {20, labels_y, page_w - 40, path_label_height});
-    custom_script_label.create(page,
-                               {20, labels_y + path_label_height, page_w - 40, path_label_height});
+    custom_plugin_label.create(page, layout.plugin_label);
+    custom_script_label.create(page, layout.script_label);
     for (lxsdk::ui::TextLabel* label : {&custom_plugin_label, &custom_script_label}) {
         label->set_background(clear_white);
         label->theme.link("label_font_size", "label_path_font_size");

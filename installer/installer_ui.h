@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "installer/installer_button.h"
 #include "installer/system.h"
@@ -51,6 +52,14 @@ public:
     void button_clicked(lxsdk::ui::event_info const& info);
     void custom_option_changed(lxsdk::ui::event_info const& info);
     void update_progress(lxsdk::ui::event_info const& info);
+
+    // Where the versions page puts `boxes` check boxes, in the slots' order, and the custom
+    // folders' buttons and labels, in the page's units.
+    struct versions_layout {
+        std::vector<lxsdk::math::ivec4> boxes;
+        lxsdk::math::ivec4 plugin_button, script_button, plugin_label, script_label;
+    };
+    static versions_layout lay_out_versions(int boxes);
 
     static std::string get_version_caption(lxsdk::utils::string_view name);
     static std::string get_error_text(int status);

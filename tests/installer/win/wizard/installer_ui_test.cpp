@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "installer/installer_ui.h"
@@ -452,21 +453,69 @@ TEST_F(Wizard, NextWaitsForAVersionAndForBothCustomFolders) {
     EXPECT_EQ(result, 1);
 }
 
-TEST_F(Wizard, EightBoxesLeaveTheFolderButtonsOnThePage) {
-    for (wchar_t const* subkey : {L"10.0", L"10.5", L"11", L"12", L"13", L"13.5", L"13.8"})
-        add_host(subkey);
-    InstallerUI wizard;
-    lxsdk::ui::GenericPanel const& page = wizard.pages[InstallerUI::versions_page];
-    int bottom = 0;
-    for (std::size_t slot = 2; slot < installer::slot_count; ++slot) {
-        lxsdk::ui::CheckBox const& box = wizard.version_boxes[slot];
-        ASSERT_TRUE(box.created) << slot;
-        EXPECT_GE(box.rect.y, bottom) << "rows never overlap";
-        bottom = box.rect.y + box.rect.h;
+bool overlap(lxsdk::math::ivec4 const& a, lxsdk::math::ivec4 const& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Every count of boxes, one to ten: each box, both folder buttons and both labels inside the
+// page and none over another, every box tall enough for its text and every label for two
+// lines of a folder.
+TEST(WizardVersionsLayout, EveryCountOfBoxesKeepsTheFolderButtonsAndLabelsOnThePage) {
+    lxsdk::math::ivec4 const page{0, 0, InstallerUI::page_rect.w, InstallerUI::page_rect.h};
+    for (int count = 1; count <= static_cast<int>(installer::slot_count); ++count) {
+        SCOPED_TRACE(std::to_string(count) + " boxes");
+        InstallerUI::versions_layout const l = InstallerUI::lay_out_versions(count);
+        ASSERT_EQ(l.boxes.size(), static_cast<std::size_t>(count));
+        std::vector<std::pair<std::string, lxsdk::math::ivec4>> parts = {
+            {"the plug-in folder's button", l.plugin_button},
+            {"the script folder's button", l.script_button},
+            {"the plug-in folder's label", l.plugin_label},
+            {"the script folder's label", l.script_label},
+        };
+        for (std::size_t k = 0; k < l.boxes.size(); ++k) {
+            parts.push_back({"box " + std::to_string(k), l.boxes[k]});
+            EXPECT_GE(l.boxes[k].h, 18) << k;
+        }
+        EXPECT_GE(l.plugin_label.h, 30);
+        EXPECT_GE(l.script_label.h, 30);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            lxsdk::math::ivec4 const& r = parts[i].second;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= page.w && r.y + r.h <= page.h)
+                << parts[i].first << " leaves the page";
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(overlap(r, parts[j].second))
+                    << parts[i].first << " lies over " << parts[j].first;
+        }
     }
-    for (InstallerButton const* button : {&wizard.plugin_path_button, &wizard.script_path_button}) {
-        EXPECT_GE(button->rect.y, bottom);
-        EXPECT_LE(button->rect.y + button->rect.h, page.rect.h) << "inside the page";
+}
+
+// The real page with the hosts found and Custom: the widgets are where the layout puts them.
+TEST_F(Wizard, TheVersionsPagePlacesItsWidgetsAsLaidOutForTheHostsFound) {
+    std::vector<wchar_t const*> const found = {L"10.0", L"10.5", L"11",  L"12",
+                                               L"13",   L"13.5", L"13.8"};
+    for (std::size_t hosts : {std::size_t{0}, std::size_t{4}, found.size()}) {
+        SCOPED_TRACE(std::to_string(hosts) + " hosts");
+        host_registry::remove_hosts();
+        hosts_folder = "hosts" + std::to_string(hosts);
+        for (std::size_t k = 0; k < hosts; ++k)
+            add_host(found[k]);
+        InstallerUI wizard;
+        InstallerUI::versions_layout const l =
+            InstallerUI::lay_out_versions(static_cast<int>(hosts) + 1);
+        std::size_t k = 0;
+        for (std::size_t slot = 0; slot < installer::slot_count; ++slot) {
+            lxsdk::ui::CheckBox const& box = wizard.version_boxes[slot];
+            if (!box.created)
+                continue;
+            ASSERT_LT(k, l.boxes.size());
+            EXPECT_EQ(box.rect, l.boxes[k]) << installer::host_version_names[slot];
+            ++k;
+        }
+        EXPECT_EQ(k, hosts + 1) << "a box per host and Custom";
+        EXPECT_EQ(wizard.plugin_path_button.rect, l.plugin_button);
+        EXPECT_EQ(wizard.script_path_button.rect, l.script_button);
+        EXPECT_EQ(wizard.custom_plugin_label.rect, l.plugin_label);
+        EXPECT_EQ(wizard.custom_script_label.rect, l.script_label);
     }
 }
 
