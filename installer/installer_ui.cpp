@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -25,6 +27,10 @@ namespace {
 
 InstallerUI::status_reader read_status = [](installer::System const& system) {
     return system.get_status();
+};
+
+InstallerUI::worker_starter start_worker = [](std::function<void()> run) {
+    return std::thread(std::move(run));
 };
 
 using lxsdk::filesystem::file_path;
@@ -373,6 +379,9 @@ void InstallerUI::custom_option_changed(lxsdk::ui::event_info const& info) {
 }
 
 void InstallerUI::start_install() {
+    // Also after a run that could not start, whose page said so.
+    installing_title.set_text(std::string("Installing ") + product_for_host + ", please wait...",
+                              false, false);
     pages[progress_page].add_timer(progress_timer, progress_period_ms, false);
     progress_handler = lxsdk::ui::bind_event(&pages[progress_page], event_type::timer,
                                              &InstallerUI::update_progress, this);
@@ -393,7 +402,22 @@ void InstallerUI::start_install() {
     // Here and not on the worker: a tick before the worker's first store must not find the
     // previous run's `done` or codes.
     system.prepare_install(plugin_dirs, script_dirs);
-    worker = std::thread(&installer::System::install, &system, plugin_dirs, script_dirs, 1);
+    try {
+        worker = start_worker(
+            [this, plugin_dirs, script_dirs] { system.install(plugin_dirs, script_dirs, 1); });
+    } catch (std::exception const& e) {
+        // No run will ever end, so nothing is left to poll for; the user may go back and try
+        // again.
+        lxsdk::ui::event_manager::instance().remove_event(progress_handler);
+        pages[progress_page].remove_timer(progress_timer);
+        installing_title.set_text(std::string(product_for_host) + " could not be installed.", false,
+                                  false);
+        progress_text.set_text(std::string("The installation could not be started (") + e.what() +
+                                   ").\n\nClick Back to try again, or Cancel to exit the "
+                                   "installer.",
+                               false, false);
+        back_button.enable(true);
+    }
 }
 
 void InstallerUI::update_progress(lxsdk::ui::event_info const&) {
@@ -437,11 +461,15 @@ void InstallerUI::update_progress(lxsdk::ui::event_info const&) {
                              "\n\nPlease contact support if you continue to have trouble.\n\n"
                              "Do you want to retry?",
                          lxsdk::ui::msg_button_type::yes_no);
-            if (retry.show_modal() == 1)
+            if (retry.show_modal() == 1) {
                 start_install();
-            else
+                // A retry that could not start has said so on the page.
+                if (!worker.joinable())
+                    return;
+            } else {
                 finish(std::string("Some components of ") + product_for_host +
                        " were not correctly installed.");
+            }
         }
         progress_text.set_text(text + "\n\nClick Finish to close the installer.", false, false);
     }
@@ -457,6 +485,10 @@ void InstallerUI::finish(std::string const& outcome) {
 
 InstallerUI::status_reader InstallerUI::set_status_reader(status_reader reader) {
     return std::exchange(read_status, reader);
+}
+
+InstallerUI::worker_starter InstallerUI::set_worker_starter(worker_starter starter) {
+    return std::exchange(start_worker, starter);
 }
 
 std::string InstallerUI::get_version_caption(lxsdk::utils::string_view name) {

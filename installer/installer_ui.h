@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +102,10 @@ public:
     // replaced.
     using status_reader = installer::slot_status (*)(installer::System const& system);
     static status_reader set_status_reader(status_reader reader);
+    // Test hook: how a run's worker is started (a std::thread running `run` unless replaced),
+    // so that a test can make the start fail; answers the one it replaced.
+    using worker_starter = std::thread (*)(std::function<void()> run);
+    static worker_starter set_worker_starter(worker_starter starter);
 
 private:
     void init_theme();

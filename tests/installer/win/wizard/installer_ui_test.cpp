@@ -278,8 +278,9 @@ protected:
 
     // Handles messages (the progress ticks among them) until the predicate holds; false
     // when it never did.
-    static bool pump_until(std::function<bool()> const& holds) {
-        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    static bool pump_until(std::function<bool()> const& holds,
+                           std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        auto const deadline = std::chrono::steady_clock::now() + limit;
         while (!holds()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
@@ -687,6 +688,46 @@ TEST_F(Wizard, ARetryStartsFromAResetStateBeforeItsWorkerRuns) {
     });
     answers.stop();
     EXPECT_TRUE(answers.unexpected().empty()) << "the old failure never came back";
+}
+
+std::thread refuse_to_start(std::function<void()>) {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+// A worker that cannot start: the page says so, polls for nothing, and Back leads to the
+// summary, from where a run that starts installs.
+TEST_F(Wizard, AWorkerThatCannotStartIsShownAndBackLeadsToAnotherTry) {
+    file_path const cc = add_host(L"12");
+    InstallerUI wizard;
+    int const result = run(wizard, [&] {
+        {
+            scoped_setting<InstallerUI::worker_starter,
+                           decltype(&InstallerUI::set_worker_starter)> const
+                refused(&InstallerUI::set_worker_starter, &refuse_to_start);
+            for (int page = 0; page < 3; ++page)
+                click(wizard, wizard.next_button);
+        }
+        ASSERT_TRUE(on_page(wizard, InstallerUI::progress_page));
+        EXPECT_FALSE(wizard.worker.joinable());
+        EXPECT_EQ(wizard.installing_title.text, std::string(product) + " could not be installed.");
+        EXPECT_EQ(wizard.progress_text.text.rfind("The installation could not be started (", 0), 0u)
+            << wizard.progress_text.text;
+        EXPECT_TRUE(wizard.back_button.enabled);
+        EXPECT_FALSE(wizard.finished);
+        unsigned const counter = InstallerUI::progress_counter;
+        pump_until([] { return false; }, std::chrono::milliseconds(700));
+        EXPECT_EQ(InstallerUI::progress_counter, counter) << "no tick polls a run that never began";
+
+        click(wizard, wizard.back_button);
+        ASSERT_TRUE(on_page(wizard, InstallerUI::summary_page));
+        click(wizard, wizard.next_button);
+        ASSERT_TRUE(pump_until([&] { return wizard.finished; }));
+        EXPECT_EQ(wizard.installing_title.text,
+                  std::string(product) + " was successfully installed.");
+        click(wizard, wizard.cancel_button);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(exists(installed_plugin(cc)));
 }
 
 } // namespace
