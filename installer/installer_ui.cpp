@@ -350,14 +350,34 @@ void InstallerUI::button_clicked(lxsdk::ui::event_info const& info) {
             end_modal(1);
             return;
         }
+        if (leave_result != 0)
+            return;
+        // No progress tick runs under the question: it would open its own popups over it,
+        // and a retry chosen there would go on unseen once the question is answered.
+        bool const running = worker.joinable();
+        if (running)
+            pages[progress_page].remove_timer(progress_timer);
         lxsdk::ui::MessagePopup confirm;
         confirm.create(this, "Exit Installer",
                        std::string("Are you sure you want to cancel ") + product_for_host +
                            " installation?",
                        lxsdk::ui::msg_button_type::ok_cancel);
         int const result = confirm.show_modal();
-        if (result != 0)
+        if (running)
+            pages[progress_page].add_timer(progress_timer, progress_period_ms, false);
+        if (result == 0)
+            return;
+        if (!running) {
             end_modal(result);
+            return;
+        }
+        // A run cannot be stopped part-way: the wizard says that it is finishing and ends once
+        // the run has.
+        leave_result = result;
+        installing_title.set_text(std::string("Finishing the installation of ") + product_for_host +
+                                      ", please wait...",
+                                  false, false);
+        cancel_button.enable(false);
     }
 }
 
@@ -450,6 +470,10 @@ void InstallerUI::update_progress(lxsdk::ui::event_info const&) {
         lxsdk::ui::event_manager::instance().remove_event(progress_handler);
         if (worker.joinable())
             worker.join();
+        if (leave_result != 0) {
+            end_modal(leave_result);
+            return;
+        }
         if (failed == installer::slot_count) {
             finish(std::string(product_for_host) + " was successfully installed.");
         } else {

@@ -94,6 +94,9 @@ public:
     lxsdk::ui::ScrollBar summary_bar{lxsdk::ui::scroll_type::vertical, false};
     lxsdk::ui::TextLabel progress_text;
     bool finished = false;
+    // The answer of an "Exit Installer" confirmed while a run was under way: the wizard ends
+    // with it once the run has ended; 0 otherwise.
+    int leave_result = 0;
 
     static unsigned progress_counter;
 

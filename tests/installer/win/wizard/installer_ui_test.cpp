@@ -730,4 +730,79 @@ TEST_F(Wizard, AWorkerThatCannotStartIsShownAndBackLeadsToAnotherTry) {
     EXPECT_TRUE(exists(installed_plugin(cc)));
 }
 
+// A run that fails once released; until then it keeps the wizard on its progress page.
+std::atomic<bool> release_run{false};
+
+int unpack_once_released(void const*, std::uint64_t, file_path const&) {
+    while (!release_run)
+        Sleep(1);
+    return 22; // inflate failed
+}
+
+// Cancel while a run is under way. The question may stay open past the run's end (the run is
+// released and done while it is shown, and three ticks' time passes): no tick runs under it,
+// so its failure never opens over it. Declined, the page goes on and reports the failure;
+// confirmed, the wizard says that it is finishing and ends once the run has.
+TEST_F(Wizard, CancelDuringARunHoldsTheProgressUnderTheQuestionAndEndsOnceTheRunHas) {
+    struct cancel_case {
+        char const* name;
+        answer_kind answer;
+        bool ends_under_question; // the run ends while the question is open
+    };
+    cancel_case const cases[] = {
+        {"declined", answer_kind::second_button, true},
+        {"confirmed after the run ended", answer_kind::first_button, true},
+        {"confirmed while it runs", answer_kind::first_button, false},
+    };
+    scoped_setting<installer::package_unpacker, decltype(&installer::set_package_unpacker)> const
+        unpacker(&installer::set_package_unpacker, &unpack_once_released);
+    for (cancel_case const& test : cases) {
+        SCOPED_TRACE(test.name);
+        host_registry::remove_hosts();
+        remove_data_folder();
+        hosts_folder = test.name;
+        add_host(L"12");
+        release_run = false;
+        InstallerUI wizard;
+        std::vector<modal_answer> script = {{L"Exit Installer", test.answer, {}, [&] {
+                                                 if (!test.ends_under_question)
+                                                     return;
+                                                 release_run = true;
+                                                 while (!wizard.system.done.load())
+                                                     Sleep(5);
+                                                 Sleep(600);
+                                             }}};
+        if (test.answer == answer_kind::second_button)
+            script.push_back({L"Failed to install", answer_kind::second_button, {}, {}});
+        modal_answerer answers(script);
+        std::string finishing_title;
+        bool cancel_enabled = true;
+        int const result = run(wizard, [&] {
+            for (int page = 0; page < 3; ++page)
+                click(wizard, wizard.next_button);
+            click(wizard, wizard.cancel_button);
+            finishing_title = wizard.installing_title.text;
+            cancel_enabled = wizard.cancel_button.enabled;
+            release_run = true;
+            ASSERT_TRUE(
+                pump_until([&] { return wizard.finished || !wizard.native_window->modal; }));
+            if (wizard.finished)
+                click(wizard, wizard.cancel_button);
+        });
+        answers.stop();
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(answers.answered(), script.size());
+        EXPECT_TRUE(answers.unexpected().empty()) << "nothing opened over the question";
+        if (test.answer == answer_kind::second_button) {
+            EXPECT_EQ(wizard.installing_title.text,
+                      "Some components of Quorvel for After Effects were not correctly installed.");
+        } else if (!test.ends_under_question) {
+            EXPECT_EQ(finishing_title,
+                      "Finishing the installation of Quorvel for After Effects, please wait...");
+            EXPECT_FALSE(cancel_enabled) << "the wizard is already on its way out";
+        }
+        EXPECT_FALSE(wizard.worker.joinable()) << "the run has ended and been joined";
+    }
+}
+
 } // namespace
