@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -25,6 +27,10 @@ namespace {
 
 InstallerUI::status_reader read_status = [](installer::System const& system) {
     return system.get_status();
+};
+
+InstallerUI::worker_starter start_worker = [](std::function<void()> run) {
+    return std::thread(std::move(run));
 };
 
 using lxsdk::filesystem::file_path;
@@ -61,17 +67,14 @@ constexpr int path_button_gap = 5;
 constexpr int path_button_height = 15;
 constexpr int path_label_gap = 20;
 constexpr int path_label_height = 50;
+// Two lines of a folder's path, the least a label keeps on the page.
+constexpr int path_label_least = 30;
+// More boxes than this go into two columns, so that the rows keep room for their text.
+constexpr int one_column_boxes = 5;
 
 template <class T>
 theme_style value_style(T value) {
     return {std::string(reinterpret_cast<char const*>(&value), sizeof value), {}};
-}
-
-// Each row keeps its pitch while the path buttons under the last one stay on the page; with
-// more boxes than that the rows close up.
-int version_row_pitch(int boxes, int page_height) {
-    int const room = page_height - first_row_y - path_button_gap - path_button_height;
-    return boxes > 0 ? std::min(row_pitch, room / boxes) : row_pitch;
 }
 
 std::string utf8(file_path const& path) {
@@ -189,9 +192,34 @@ void InstallerUI::init_theme() {
     };
 }
 
+// Rows keep their pitch while the buttons and both labels, two lines each at the least, stay
+// on the page below the last row; with more rows than that the rows close up. More boxes than
+// fit one column with room for their text go into two, down the first column first.
+InstallerUI::versions_layout InstallerUI::lay_out_versions(int boxes) {
+    int const page_w = page_rect.w;
+    int const page_h = page_rect.h;
+    int const columns = boxes > one_column_boxes ? 2 : 1;
+    int const rows = std::max((boxes + columns - 1) / columns, 1);
+    int const below_rows = path_button_gap + path_label_gap + 2 * path_label_least;
+    int const pitch = std::min(row_pitch, (page_h - first_row_y - below_rows) / rows);
+    int const column_w = (page_w - 30) / columns;
+
+    versions_layout l;
+    for (int k = 0; k < boxes; ++k)
+        l.boxes.push_back(
+            {20 + column_w * (k / rows), first_row_y + pitch * (k % rows), column_w, pitch});
+    int const buttons_y = first_row_y + pitch * rows + path_button_gap;
+    l.plugin_button = {20, buttons_y, 90, path_button_height};
+    l.script_button = {120, buttons_y, 90, path_button_height};
+    int const labels_y = buttons_y + path_label_gap;
+    int const label_h = std::min(path_label_height, (page_h - labels_y) / 2);
+    l.plugin_label = {20, labels_y, page_w - 40, label_h};
+    l.script_label = {20, labels_y + label_h, page_w - 40, label_h};
+    return l;
+}
+
 void InstallerUI::create_version_page() {
     lxsdk::ui::GenericPanel& page = pages[versions_page];
-    int const page_w = page.rect.w;
 
     plugin_paths = system.get_plugin_paths();
     for (std::size_t slot = 0; slot < installer::slot_count; ++slot)
@@ -200,14 +228,14 @@ void InstallerUI::create_version_page() {
     int boxes = 0;
     for (std::size_t slot = 0; slot < installer::slot_count; ++slot)
         boxes += !plugin_paths[slot].empty() || slot == installer::custom_slot;
-    int const pitch = version_row_pitch(boxes, page.rect.h);
+    versions_layout const layout = lay_out_versions(boxes);
 
-    int k = 0;
+    std::size_t k = 0;
     for (std::size_t slot = 0; slot < installer::slot_count; ++slot) {
         if (plugin_paths[slot].empty() && slot != installer::custom_slot)
             continue;
         lxsdk::ui::CheckBox& box = version_boxes[slot];
-        box.create(page, {20, first_row_y + pitch * k, page_w - 30, pitch});
+        box.create(page, layout.boxes[k]);
         box.set_background(transparent);
         box.set_text(installer::host_version_names[slot]);
         box.set_type(lxsdk::ui::check_box_type::box_text_left, 5);
@@ -217,15 +245,12 @@ void InstallerUI::create_version_page() {
         ++k;
     }
 
-    int const buttons_y = first_row_y + pitch * boxes + path_button_gap;
-    plugin_path_button.create(page, {20, buttons_y, 90, path_button_height});
+    plugin_path_button.create(page, layout.plugin_button);
     plugin_path_button.set_text("Plugin Path");
-    script_path_button.create(page, {120, buttons_y, 90, path_button_height});
+    script_path_button.create(page, layout.script_button);
     script_path_button.set_text("Script Path");
-    int const labels_y = buttons_y + path_label_gap;
-    custom_plugin_label.create(page, {20, labels_y, page_w - 40, path_label_height});
-    custom_script_label.create(page,
-                               {20, labels_y + path_label_height, page_w - 40, path_label_height});
+    custom_plugin_label.create(page, layout.plugin_label);
+    custom_script_label.create(page, layout.script_label);
     for (lxsdk::ui::TextLabel* label : {&custom_plugin_label, &custom_script_label}) {
         label->set_background(clear_white);
         label->theme.link("label_font_size", "label_path_font_size");
@@ -325,14 +350,34 @@ void InstallerUI::button_clicked(lxsdk::ui::event_info const& info) {
             end_modal(1);
             return;
         }
+        if (leave_result != 0)
+            return;
+        // No progress tick runs under the question: it would open its own popups over it,
+        // and a retry chosen there would go on unseen once the question is answered.
+        bool const running = worker.joinable();
+        if (running)
+            pages[progress_page].remove_timer(progress_timer);
         lxsdk::ui::MessagePopup confirm;
         confirm.create(this, "Exit Installer",
                        std::string("Are you sure you want to cancel ") + product_for_host +
                            " installation?",
                        lxsdk::ui::msg_button_type::ok_cancel);
         int const result = confirm.show_modal();
-        if (result != 0)
+        if (running)
+            pages[progress_page].add_timer(progress_timer, progress_period_ms, false);
+        if (result == 0)
+            return;
+        if (!running) {
             end_modal(result);
+            return;
+        }
+        // A run cannot be stopped part-way: the wizard says that it is finishing and ends once
+        // the run has.
+        leave_result = result;
+        installing_title.set_text(std::string("Finishing the installation of ") + product_for_host +
+                                      ", please wait...",
+                                  false, false);
+        cancel_button.enable(false);
     }
 }
 
@@ -354,6 +399,9 @@ void InstallerUI::custom_option_changed(lxsdk::ui::event_info const& info) {
 }
 
 void InstallerUI::start_install() {
+    // Also after a run that could not start, whose page said so.
+    installing_title.set_text(std::string("Installing ") + product_for_host + ", please wait...",
+                              false, false);
     pages[progress_page].add_timer(progress_timer, progress_period_ms, false);
     progress_handler = lxsdk::ui::bind_event(&pages[progress_page], event_type::timer,
                                              &InstallerUI::update_progress, this);
@@ -374,7 +422,22 @@ void InstallerUI::start_install() {
     // Here and not on the worker: a tick before the worker's first store must not find the
     // previous run's `done` or codes.
     system.prepare_install(plugin_dirs, script_dirs);
-    worker = std::thread(&installer::System::install, &system, plugin_dirs, script_dirs, 1);
+    try {
+        worker = start_worker(
+            [this, plugin_dirs, script_dirs] { system.install(plugin_dirs, script_dirs, 1); });
+    } catch (std::exception const& e) {
+        // No run will ever end, so nothing is left to poll for; the user may go back and try
+        // again.
+        lxsdk::ui::event_manager::instance().remove_event(progress_handler);
+        pages[progress_page].remove_timer(progress_timer);
+        installing_title.set_text(std::string(product_for_host) + " could not be installed.", false,
+                                  false);
+        progress_text.set_text(std::string("The installation could not be started (") + e.what() +
+                                   ").\n\nClick Back to try again, or Cancel to exit the "
+                                   "installer.",
+                               false, false);
+        back_button.enable(true);
+    }
 }
 
 void InstallerUI::update_progress(lxsdk::ui::event_info const&) {
@@ -407,6 +470,10 @@ void InstallerUI::update_progress(lxsdk::ui::event_info const&) {
         lxsdk::ui::event_manager::instance().remove_event(progress_handler);
         if (worker.joinable())
             worker.join();
+        if (leave_result != 0) {
+            end_modal(leave_result);
+            return;
+        }
         if (failed == installer::slot_count) {
             finish(std::string(product_for_host) + " was successfully installed.");
         } else {
@@ -418,11 +485,15 @@ void InstallerUI::update_progress(lxsdk::ui::event_info const&) {
                              "\n\nPlease contact support if you continue to have trouble.\n\n"
                              "Do you want to retry?",
                          lxsdk::ui::msg_button_type::yes_no);
-            if (retry.show_modal() == 1)
+            if (retry.show_modal() == 1) {
                 start_install();
-            else
+                // A retry that could not start has said so on the page.
+                if (!worker.joinable())
+                    return;
+            } else {
                 finish(std::string("Some components of ") + product_for_host +
                        " were not correctly installed.");
+            }
         }
         progress_text.set_text(text + "\n\nClick Finish to close the installer.", false, false);
     }
@@ -438,6 +509,10 @@ void InstallerUI::finish(std::string const& outcome) {
 
 InstallerUI::status_reader InstallerUI::set_status_reader(status_reader reader) {
     return std::exchange(read_status, reader);
+}
+
+InstallerUI::worker_starter InstallerUI::set_worker_starter(worker_starter starter) {
+    return std::exchange(start_worker, starter);
 }
 
 std::string InstallerUI::get_version_caption(lxsdk::utils::string_view name) {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "installer/installer_button.h"
 #include "installer/system.h"
@@ -52,6 +54,14 @@ public:
     void custom_option_changed(lxsdk::ui::event_info const& info);
     void update_progress(lxsdk::ui::event_info const& info);
 
+    // Where the versions page puts `boxes` check boxes, in the slots' order, and the custom
+    // folders' buttons and labels, in the page's units.
+    struct versions_layout {
+        std::vector<lxsdk::math::ivec4> boxes;
+        lxsdk::math::ivec4 plugin_button, script_button, plugin_label, script_label;
+    };
+    static versions_layout lay_out_versions(int boxes);
+
     static std::string get_version_caption(lxsdk::utils::string_view name);
     static std::string get_error_text(int status);
 
@@ -84,6 +94,9 @@ public:
     lxsdk::ui::ScrollBar summary_bar{lxsdk::ui::scroll_type::vertical, false};
     lxsdk::ui::TextLabel progress_text;
     bool finished = false;
+    // The answer of an "Exit Installer" confirmed while a run was under way: the wizard ends
+    // with it once the run has ended; 0 otherwise.
+    int leave_result = 0;
 
     static unsigned progress_counter;
 
@@ -92,6 +105,10 @@ public:
     // replaced.
     using status_reader = installer::slot_status (*)(installer::System const& system);
     static status_reader set_status_reader(status_reader reader);
+    // Test hook: how a run's worker is started (a std::thread running `run` unless replaced),
+    // so that a test can make the start fail; answers the one it replaced.
+    using worker_starter = std::thread (*)(std::function<void()> run);
+    static worker_starter set_worker_starter(worker_starter starter);
 
 private:
     void init_theme();

@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 
+#include "lxsdk/ui/widgets/generic_button.h"
 #include "lxsdk/utils/shell.h"
 #include "plugin/controls/color_scheme.h"
 #include "plugin/controls/effects_message_popup.h"
@@ -71,6 +72,21 @@ void no_matches(std::wstring const& path) {
     tools::save_window_snapshot(stage.popup(), path);
 }
 
+// The toolbar at 150 %, every button in one state, as a screen at 144 dpi shows it.
+template <bool hovered, bool pressed>
+void toolbar_at_144_dpi(std::wstring const& path) {
+    popup_stage stage(dark, true);
+    stage.show(true);
+    QuorvelWindow& popup = stage.popup();
+    for (lxsdk::ui::GenericButton* button :
+         {&popup.screenshot_button, &popup.gallery_button, &popup.export_button,
+          &popup.settings_button, &popup.logo_button}) {
+        button->hovered = hovered;
+        button->pressed = pressed;
+    }
+    tools::save_window_snapshot(popup, path, 144);
+}
+
 void message_popup(std::wstring const& path) {
     ColorScheme scheme;
     scheme.fill(dark);
@@ -88,6 +104,9 @@ constexpr picture pictures[] = {
     {L"popup_no_layer_light.png", no_layer<light>},
     {L"popup_no_matches_dark.png", no_matches<dark>},
     {L"popup_no_matches_light.png", no_matches<light>},
+    {L"popup_toolbar_normal_144dpi.png", toolbar_at_144_dpi<false, false>},
+    {L"popup_toolbar_hovered_144dpi.png", toolbar_at_144_dpi<true, false>},
+    {L"popup_toolbar_pressed_144dpi.png", toolbar_at_144_dpi<true, true>},
     {L"message_popup.png", message_popup},
 };
 

@@ -46,17 +46,20 @@ private:
 } // namespace
 
 void save_window_snapshot(lxsdk::ui::window& w, std::wstring const& png_path) {
-    lxsdk::ui::widget& root = w.get_root_widget();
     // The resolution the window was created at, so the picture shows what its screen shows.
-    lxsdk::math::_vec2<int> const dpi = w.native_window->dpi;
-    int const pixel_width = lxsdk::ui::mul_div(root.rect.w, dpi.x, 96);
-    int const pixel_height = lxsdk::ui::mul_div(root.rect.h, dpi.y, 96);
+    save_window_snapshot(w, png_path, w.native_window->dpi.x);
+}
+
+void save_window_snapshot(lxsdk::ui::window& w, std::wstring const& png_path, int dpi) {
+    lxsdk::ui::widget& root = w.get_root_widget();
+    int const pixel_width = lxsdk::ui::mul_div(root.rect.w, dpi, 96);
+    int const pixel_height = lxsdk::ui::mul_div(root.rect.h, dpi, 96);
     if (pixel_width <= 0 || pixel_height <= 0)
         throw std::runtime_error("the window has no area to paint");
     auto const width = static_cast<UINT>(pixel_width);
     auto const height = static_cast<UINT>(pixel_height);
 
-    offscreen_surface const surface(width, height, static_cast<float>(dpi.x));
+    offscreen_surface const surface(width, height, static_cast<float>(dpi));
     IWICImagingFactory* const wic = surface.imaging();
     IWICBitmap* const pixels = surface.pixels();
 

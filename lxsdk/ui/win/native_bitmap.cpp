@@ -1,5 +1,6 @@
 #include "lxsdk/ui/win/native_bitmap.h"
 
+#include <d2d1helper.h>
 #include <objbase.h>
 
 #include <algorithm>
@@ -308,8 +309,14 @@ ID2D1Bitmap* native_bitmap::get_d2d_bitmap(native_drawer& drawer) {
     ID2D1RenderTarget* const target = drawer.get_render_target();
     if (auto const found = copies.find(target); found != copies.end())
         return found->second.Get();
+    // A copy without a resolution of its own takes the target's, and Direct2D reads a source
+    // rectangle in the bitmap's units: at any target resolution but 96 dpi a frame's rectangle,
+    // which the drawer gives in pixels, would reach into the next frame.
+    D2D1_BITMAP_PROPERTIES const one_unit_per_pixel = D2D1::BitmapProperties(
+        D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), 96.0f, 96.0f);
     ComPtr<ID2D1Bitmap> converted;
-    if (FAILED(target->CreateBitmapFromWicBitmap(image.Get(), nullptr, converted.GetAddressOf())))
+    if (FAILED(target->CreateBitmapFromWicBitmap(image.Get(), &one_unit_per_pixel,
+                                                 converted.GetAddressOf())))
         throw std::runtime_error("unable to create a bitmap from a WIC bitmap");
     ComPtr<ID2D1Bitmap> shared;
     if (FAILED(target->CreateSharedBitmap(__uuidof(ID2D1Bitmap), converted.Get(), nullptr,

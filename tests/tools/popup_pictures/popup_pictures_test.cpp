@@ -32,6 +32,12 @@ TEST(PopupPictures, WritesEachPictureAtTheSizeOfItsWindow) {
         {"popup_no_layer_light.png", 218, 68, "the small strip"},
         {"popup_no_matches_dark.png", 397, 66, "header 45 + one header 20 + 1"},
         {"popup_no_matches_light.png", 397, 66, "header 45 + one header 20 + 1"},
+        {"popup_toolbar_normal_144dpi.png", 596, 120,
+         "header and shortcut bar at 1.5 pixels a unit"},
+        {"popup_toolbar_hovered_144dpi.png", 596, 120,
+         "header and shortcut bar at 1.5 pixels a unit"},
+        {"popup_toolbar_pressed_144dpi.png", 596, 120,
+         "header and shortcut bar at 1.5 pixels a unit"},
         {"message_popup.png", 320, 90, "the message popup's fixed size"},
     };
     temp_folder const out;

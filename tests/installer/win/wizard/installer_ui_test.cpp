@@ -19,6 +19,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "installer/installer_ui.h"
@@ -278,8 +279,9 @@ protected:
 
     // Handles messages (the progress ticks among them) until the predicate holds; false
     // when it never did.
-    static bool pump_until(std::function<bool()> const& holds) {
-        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    static bool pump_until(std::function<bool()> const& holds,
+                           std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        auto const deadline = std::chrono::steady_clock::now() + limit;
         while (!holds()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
@@ -453,21 +455,69 @@ TEST_F(Wizard, NextWaitsForAVersionAndForBothCustomFolders) {
     EXPECT_EQ(result, 1);
 }
 
-TEST_F(Wizard, EightBoxesLeaveTheFolderButtonsOnThePage) {
-    for (wchar_t const* subkey : {L"10.0", L"10.5", L"11", L"12", L"13", L"13.5", L"13.8"})
-        add_host(subkey);
-    InstallerUI wizard;
-    lxsdk::ui::GenericPanel const& page = wizard.pages[InstallerUI::versions_page];
-    int bottom = 0;
-    for (std::size_t slot = 2; slot < installer::slot_count; ++slot) {
-        lxsdk::ui::CheckBox const& box = wizard.version_boxes[slot];
-        ASSERT_TRUE(box.created) << slot;
-        EXPECT_GE(box.rect.y, bottom) << "rows never overlap";
-        bottom = box.rect.y + box.rect.h;
+bool overlap(lxsdk::math::ivec4 const& a, lxsdk::math::ivec4 const& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Every count of boxes, one to ten: each box, both folder buttons and both labels inside the
+// page and none over another, every box tall enough for its text and every label for two
+// lines of a folder.
+TEST(WizardVersionsLayout, EveryCountOfBoxesKeepsTheFolderButtonsAndLabelsOnThePage) {
+    lxsdk::math::ivec4 const page{0, 0, InstallerUI::page_rect.w, InstallerUI::page_rect.h};
+    for (int count = 1; count <= static_cast<int>(installer::slot_count); ++count) {
+        SCOPED_TRACE(std::to_string(count) + " boxes");
+        InstallerUI::versions_layout const l = InstallerUI::lay_out_versions(count);
+        ASSERT_EQ(l.boxes.size(), static_cast<std::size_t>(count));
+        std::vector<std::pair<std::string, lxsdk::math::ivec4>> parts = {
+            {"the plug-in folder's button", l.plugin_button},
+            {"the script folder's button", l.script_button},
+            {"the plug-in folder's label", l.plugin_label},
+            {"the script folder's label", l.script_label},
+        };
+        for (std::size_t k = 0; k < l.boxes.size(); ++k) {
+            parts.push_back({"box " + std::to_string(k), l.boxes[k]});
+            EXPECT_GE(l.boxes[k].h, 18) << k;
+        }
+        EXPECT_GE(l.plugin_label.h, 30);
+        EXPECT_GE(l.script_label.h, 30);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            lxsdk::math::ivec4 const& r = parts[i].second;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= page.w && r.y + r.h <= page.h)
+                << parts[i].first << " leaves the page";
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(overlap(r, parts[j].second))
+                    << parts[i].first << " lies over " << parts[j].first;
+        }
     }
-    for (InstallerButton const* button : {&wizard.plugin_path_button, &wizard.script_path_button}) {
-        EXPECT_GE(button->rect.y, bottom);
-        EXPECT_LE(button->rect.y + button->rect.h, page.rect.h) << "inside the page";
+}
+
+// The real page with the hosts found and Custom: the widgets are where the layout puts them.
+TEST_F(Wizard, TheVersionsPagePlacesItsWidgetsAsLaidOutForTheHostsFound) {
+    std::vector<wchar_t const*> const found = {L"10.0", L"10.5", L"11",  L"12",
+                                               L"13",   L"13.5", L"13.8"};
+    for (std::size_t hosts : {std::size_t{0}, std::size_t{4}, found.size()}) {
+        SCOPED_TRACE(std::to_string(hosts) + " hosts");
+        host_registry::remove_hosts();
+        hosts_folder = "hosts" + std::to_string(hosts);
+        for (std::size_t k = 0; k < hosts; ++k)
+            add_host(found[k]);
+        InstallerUI wizard;
+        InstallerUI::versions_layout const l =
+            InstallerUI::lay_out_versions(static_cast<int>(hosts) + 1);
+        std::size_t k = 0;
+        for (std::size_t slot = 0; slot < installer::slot_count; ++slot) {
+            lxsdk::ui::CheckBox const& box = wizard.version_boxes[slot];
+            if (!box.created)
+                continue;
+            ASSERT_LT(k, l.boxes.size());
+            EXPECT_EQ(box.rect, l.boxes[k]) << installer::host_version_names[slot];
+            ++k;
+        }
+        EXPECT_EQ(k, hosts + 1) << "a box per host and Custom";
+        EXPECT_EQ(wizard.plugin_path_button.rect, l.plugin_button);
+        EXPECT_EQ(wizard.script_path_button.rect, l.script_button);
+        EXPECT_EQ(wizard.custom_plugin_label.rect, l.plugin_label);
+        EXPECT_EQ(wizard.custom_script_label.rect, l.script_label);
     }
 }
 
@@ -639,6 +689,121 @@ TEST_F(Wizard, ARetryStartsFromAResetStateBeforeItsWorkerRuns) {
     });
     answers.stop();
     EXPECT_TRUE(answers.unexpected().empty()) << "the old failure never came back";
+}
+
+std::thread refuse_to_start(std::function<void()>) {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+// A worker that cannot start: the page says so, polls for nothing, and Back leads to the
+// summary, from where a run that starts installs.
+TEST_F(Wizard, AWorkerThatCannotStartIsShownAndBackLeadsToAnotherTry) {
+    file_path const cc = add_host(L"12");
+    InstallerUI wizard;
+    int const result = run(wizard, [&] {
+        {
+            scoped_setting<InstallerUI::worker_starter,
+                           decltype(&InstallerUI::set_worker_starter)> const
+                refused(&InstallerUI::set_worker_starter, &refuse_to_start);
+            for (int page = 0; page < 3; ++page)
+                click(wizard, wizard.next_button);
+        }
+        ASSERT_TRUE(on_page(wizard, InstallerUI::progress_page));
+        EXPECT_FALSE(wizard.worker.joinable());
+        EXPECT_EQ(wizard.installing_title.text, std::string(product) + " could not be installed.");
+        EXPECT_EQ(wizard.progress_text.text.rfind("The installation could not be started (", 0), 0u)
+            << wizard.progress_text.text;
+        EXPECT_TRUE(wizard.back_button.enabled);
+        EXPECT_FALSE(wizard.finished);
+        unsigned const counter = InstallerUI::progress_counter;
+        pump_until([] { return false; }, std::chrono::milliseconds(700));
+        EXPECT_EQ(InstallerUI::progress_counter, counter) << "no tick polls a run that never began";
+
+        click(wizard, wizard.back_button);
+        ASSERT_TRUE(on_page(wizard, InstallerUI::summary_page));
+        click(wizard, wizard.next_button);
+        ASSERT_TRUE(pump_until([&] { return wizard.finished; }));
+        EXPECT_EQ(wizard.installing_title.text,
+                  std::string(product) + " was successfully installed.");
+        click(wizard, wizard.cancel_button);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(exists(installed_plugin(cc)));
+}
+
+// A run that fails once released; until then it keeps the wizard on its progress page.
+std::atomic<bool> release_run{false};
+
+int unpack_once_released(void const*, std::uint64_t, file_path const&) {
+    while (!release_run)
+        Sleep(1);
+    return 22; // inflate failed
+}
+
+// Cancel while a run is under way. The question may stay open past the run's end (the run is
+// released and done while it is shown, and three ticks' time passes): no tick runs under it,
+// so its failure never opens over it. Declined, the page goes on and reports the failure;
+// confirmed, the wizard says that it is finishing and ends once the run has.
+TEST_F(Wizard, CancelDuringARunHoldsTheProgressUnderTheQuestionAndEndsOnceTheRunHas) {
+    struct cancel_case {
+        char const* name;
+        answer_kind answer;
+        bool ends_under_question; // the run ends while the question is open
+    };
+    cancel_case const cases[] = {
+        {"declined", answer_kind::second_button, true},
+        {"confirmed after the run ended", answer_kind::first_button, true},
+        {"confirmed while it runs", answer_kind::first_button, false},
+    };
+    scoped_setting<installer::package_unpacker, decltype(&installer::set_package_unpacker)> const
+        unpacker(&installer::set_package_unpacker, &unpack_once_released);
+    for (cancel_case const& test : cases) {
+        SCOPED_TRACE(test.name);
+        host_registry::remove_hosts();
+        remove_data_folder();
+        hosts_folder = test.name;
+        add_host(L"12");
+        release_run = false;
+        InstallerUI wizard;
+        std::vector<modal_answer> script = {{L"Exit Installer", test.answer, {}, [&] {
+                                                 if (!test.ends_under_question)
+                                                     return;
+                                                 release_run = true;
+                                                 while (!wizard.system.done.load())
+                                                     Sleep(5);
+                                                 Sleep(600);
+                                             }}};
+        if (test.answer == answer_kind::second_button)
+            script.push_back({L"Failed to install", answer_kind::second_button, {}, {}});
+        modal_answerer answers(script);
+        std::string finishing_title;
+        bool cancel_enabled = true;
+        int const result = run(wizard, [&] {
+            for (int page = 0; page < 3; ++page)
+                click(wizard, wizard.next_button);
+            click(wizard, wizard.cancel_button);
+            finishing_title = wizard.installing_title.text;
+            cancel_enabled = wizard.cancel_button.enabled;
+            release_run = true;
+            ASSERT_TRUE(
+                pump_until([&] { return wizard.finished || !wizard.native_window->modal; }));
+            if (wizard.finished)
+                click(wizard, wizard.cancel_button);
+        });
+        answers.stop();
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(answers.answered(), script.size());
+        EXPECT_TRUE(answers.unexpected().empty()) << "nothing opened over the question";
+        if (test.answer == answer_kind::second_button) {
+            EXPECT_EQ(wizard.installing_title.text,
+                      "Some components of Quorvel for After Effects were not correctly installed.");
+        } else if (!test.ends_under_question) {
+            EXPECT_EQ(finishing_title,
+                      "Finishing the installation of Quorvel for After Effects, please wait...");
+            EXPECT_FALSE(cancel_enabled) << "the wizard is already on its way out";
+        }
+        EXPECT_FALSE(wizard.worker.joinable()) << "the run has ended and been joined";
+    }
 }
 
 } // namespace

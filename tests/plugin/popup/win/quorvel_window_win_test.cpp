@@ -6,8 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -15,9 +18,13 @@
 #include <vector>
 
 #include "lxsdk/math/ivec4.h"
+#include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/event_manager.h"
+#include "lxsdk/ui/image_stream.h"
 #include "lxsdk/ui/native_window.h"
+#include "lxsdk/ui/widgets/generic_button.h"
 #include "plugin/popup/host_request.h"
+#include "tests/lxsdk/ui/widgets/win/paint_probe.h"
 #include "tests/plugin/popup/popup_fixture.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/win/held_keys.h"
@@ -121,6 +128,7 @@ class PopupBarWin : public PopupWin {};
 class PopupTimersWin : public PopupWin {};
 class PopupLifetimeWin : public PopupWin {};
 class PopupExportMenuWin : public PopupWin {};
+class PopupToolbarWin : public PopupWin {};
 
 TEST_F(PopupShowWin, ShowsWithItsBottomEdgeAtTheCursorSizedByLayerAndShortcuts) {
     struct {
@@ -470,6 +478,87 @@ TEST_F(PopupExportMenuWin, TheExportMenuAsksTheHostAndRefusesRequestsWhileItIsOp
     run_until([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(menu.seen(), nullptr);
     EXPECT_THAT(host_requests, IsEmpty());
+}
+
+// Frame `index` of a theme strip on its own, as a picture of one frame at the strip's scale.
+std::vector<std::uint8_t> frame_alone(lxsdk::ui::image_stream const& strip, std::uint32_t index) {
+    lxsdk::ui::bitmap whole;
+    if (!whole.load_image(strip))
+        throw std::runtime_error("the strip does not decode");
+    auto const from = whole.lock();
+    int const width = from.pixel_size.x;
+    int const height = from.pixel_size.y / static_cast<int>(strip.frame_count());
+    lxsdk::ui::bitmap one;
+    one.create({width, height});
+    auto const to = one.lock();
+    for (int y = 0; y < height; ++y)
+        std::memcpy(to.data + static_cast<std::size_t>(y) * to.stride,
+                    from.data + static_cast<std::size_t>(y + height * static_cast<int>(index)) *
+                                    from.stride,
+                    static_cast<std::size_t>(width) * 4);
+    one.unlock(to);
+    whole.unlock(from);
+    std::vector<std::uint8_t> png;
+    one.save_png(png);
+    return png;
+}
+
+// At 150 % every toolbar button shows, in every state, its state's frame and nothing else:
+// the same as that frame drawn as a picture of its own, which the drawer places without
+// cutting it out of the strip. A frame cut at the wrong height squashes the icon and shows
+// the top of the next frame under it.
+TEST_F(PopupToolbarWin, EveryButtonInEveryStateShowsItsFrameAt144Dpi) {
+    make_popup(search_text, nullptr);
+    show_at(600, 400);
+    struct button {
+        char const* name;
+        lxsdk::ui::GenericButton& widget;
+    };
+    button const buttons[] = {
+        {"screenshot", popup->screenshot_button},
+        {"gallery", popup->gallery_button},
+        {"export", popup->export_button},
+        {"settings", popup->settings_button},
+        {"logo", popup->logo_button},
+    };
+    struct state {
+        char const* name;
+        bool hovered, pressed;
+    };
+    state const states[] = {
+        {"normal", false, false}, {"hovered", true, false}, {"pressed", true, true}};
+    constexpr int dpi = 144;
+    for (button const& b : buttons) {
+        lxsdk::ui::image_stream const strip = b.widget.theme.get_theme_image("button_back_image");
+        ASSERT_GT(strip.frame_count(), 1u) << b.name << " has a strip of states";
+        for (state const& s : states) {
+            b.widget.hovered = s.hovered;
+            b.widget.pressed = s.pressed;
+            painted_window const drawn(*popup, dpi);
+            std::vector<std::uint8_t> const alone =
+                frame_alone(strip, lxsdk::ui::button_frame(s.hovered, false, true, s.pressed,
+                                                           strip.frame_count()));
+            b.widget.theme.set_theme_style(
+                "button_back_image",
+                lxsdk::ui::image_stream{alone.data(), alone.size(), 1, strip.scale});
+            painted_window const reference(*popup, dpi);
+            b.widget.theme.set_theme_style("button_back_image", strip);
+            b.widget.hovered = false;
+            b.widget.pressed = false;
+
+            ivec4 const r = b.widget.rect;
+            int worst = 0;
+            for (int y = r.y * dpi / 96; y < (r.y + r.h) * dpi / 96; ++y)
+                for (int x = r.x * dpi / 96; x < (r.x + r.w) * dpi / 96; ++x) {
+                    auto const p = drawn.at(x, y);
+                    auto const q = reference.at(x, y);
+                    worst = std::max(
+                        {worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                }
+            EXPECT_LE(worst, 8) << b.name << ", " << s.name
+                                << ": the largest difference of a channel";
+        }
+    }
 }
 
 } // namespace

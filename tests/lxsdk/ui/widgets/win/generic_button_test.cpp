@@ -154,6 +154,54 @@ TEST_F(ButtonTest, TheLookFollowsTheState) {
     }
 }
 
+// A strip of several pixels to the unit, as the popup's toolbar has, painted at the
+// resolutions users run: each state's frame fills the image's place to its last row, with
+// nothing of the next frame under it. The frame is 10 units square at (35, 10) in the button,
+// the button at (10, 10) on the root.
+TEST_F(ButtonTest, EachFrameOfAHighResolutionStripFillsItsPlaceAtEveryResolution) {
+    struct row {
+        char const* why;
+        int dpi;
+        float scale;
+        bool hovered, disabled, pressed;
+        std::uint32_t image;
+    };
+    row const rows[] = {
+        {"96 dpi, four pixels to the unit, normal", 96, 4.0f, false, false, false, 0xFF0000},
+        {"144 dpi, four pixels to the unit, normal", 144, 4.0f, false, false, false, 0xFF0000},
+        {"144 dpi, four pixels to the unit, hovered", 144, 4.0f, true, false, false, 0x00FF00},
+        {"144 dpi, four pixels to the unit, disabled", 144, 4.0f, false, true, false, 0x0000FF},
+        {"144 dpi, four pixels to the unit, pressed", 144, 4.0f, true, false, true, 0xFFFF00},
+        {"144 dpi, one pixel to the unit, normal", 144, 1.0f, false, false, false, 0xFF0000},
+        {"144 dpi, one pixel to the unit, pressed", 144, 1.0f, true, false, true, 0xFFFF00},
+        {"192 dpi, two pixels to the unit, hovered", 192, 2.0f, true, false, false, 0x00FF00},
+    };
+    for (row const& r : rows) {
+        int const side = static_cast<int>(10 * r.scale);
+        std::vector<std::uint8_t> const png =
+            frame_strip(side, side, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00});
+        make(false);
+        button->theme.set_theme_style("button_back_image",
+                                      lxsdk::ui::image_stream{png.data(), png.size(), 4, r.scale});
+        button->hovered = r.hovered;
+        button->pressed = r.pressed;
+        button->enable(!r.disabled);
+        painted_window const shot(w, r.dpi);
+        ASSERT_EQ(button->image_rect, (ivec4{35, 10, 10, 10})) << r.why;
+        // Device pixels of the frame's first and last rows and columns, a pixel inside its
+        // edges, where smoothing cannot reach from outside.
+        auto const device = [&](int units) { return units * r.dpi / 96; };
+        int const first = device(10 + 10) + 1;
+        int const last = device(10 + 10 + 10) - 2;
+        int const left_x = device(10 + 35) + 1;
+        int const right_x = device(10 + 35 + 10) - 2;
+        for (int y : {first, (first + last) / 2, last})
+            for (int x : {left_x, right_x})
+                EXPECT_EQ(rgb_at(shot, x, y), r.image)
+                    << r.why << ": at device pixel (" << x << ", " << y << ")";
+    }
+}
+
 TEST_F(ButtonTest, AnImageWithoutFramesIsDrawnWholeAsOneFrame) {
     std::vector<std::uint8_t> const png = frame_strip(10, 10, {0xFF0000, 0x00FF00});
     make(false);
