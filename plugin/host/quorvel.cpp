@@ -45,10 +45,13 @@ constexpr std::size_t bit_depth_reply_limit = 32;
 constexpr int max_retry_doublings = 6;
 
 // A name the host wrote into a buffer of N bytes, read no further than the buffer even when
-// the host left it without its terminating zero.
+// the host left it without its terminating zero. Names are only shown, looked up and made
+// into file names, so a host that cut one inside a character, or wrote no UTF-8 at all,
+// gives a replacement character there instead of a name that nothing can convert.
 template <std::size_t N>
 std::string name_in(char const (&buffer)[N]) {
-    return std::string(buffer, strnlen(buffer, N));
+    return lxsdk::utils::to_utf8_lenient(
+        lxsdk::utils::to_wstring_lenient(lxsdk::utils::string_view(buffer, strnlen(buffer, N))));
 }
 
 constexpr char save_dialog_title[] = "Save to PNG";
@@ -665,8 +668,9 @@ void Quorvel::apply_pending() {
     }
     // As the user would: through the host's Effect menu, when the item is there.
     if (void* const main = main_window(suites)) {
-        auto const command = find_effect_command(main, lxsdk::utils::to_wstring(effect.category),
-                                                 lxsdk::utils::to_wstring(effect.name));
+        auto const command =
+            find_effect_command(main, lxsdk::utils::to_wstring_lenient(effect.category),
+                                lxsdk::utils::to_wstring_lenient(effect.name));
         if (command && post_menu_command(main, *command))
             return;
     }
