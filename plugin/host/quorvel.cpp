@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/file_browser.h"
 #include "lxsdk/ui/keyboard.h"
+#include "lxsdk/ui/native_window.h"
 #include "lxsdk/utils/image_buffer.h"
 #include "lxsdk/utils/thread_pool.h"
 #include "plugin/host/crash_dump_guard.h"
@@ -52,6 +54,15 @@ template <std::size_t N>
 std::string name_in(char const (&buffer)[N]) {
     return lxsdk::utils::to_utf8_lenient(
         lxsdk::utils::to_wstring_lenient(lxsdk::utils::string_view(buffer, strnlen(buffer, N))));
+}
+
+// Captures taken within the same second of the time stamp are numbered; this many would
+// take longer than the second itself.
+constexpr int max_captures_per_second = 1000;
+
+// A capture that did not reach its file, said to the user through the sender's error box.
+[[noreturn]] void throw_not_written(file_path const& path) {
+    throw std::runtime_error("The frame could not be saved to " + path.to_string() + ".");
 }
 
 constexpr char save_dialog_title[] = "Save to PNG";
@@ -195,6 +206,19 @@ Quorvel::Quorvel(host::basic_suite const* basic, host::plugin_id id, int version
 Quorvel::Quorvel(host::basic_suite const* basic, host::plugin_id id, int version_code,
                  host::idle_hook_fn idle_hook, host::death_hook_fn death_hook, places where_in)
     : basic_suite(basic), plugin_id(id), host_version(version_code), where(std::move(where_in)) {
+    // What the popup's window handlers catch ends in the same box as a failed script
+    // command, instead of on an error stream nobody reads inside the host.
+    lxsdk::ui::native_window::set_error_sink([basic](std::exception_ptr error) {
+        try {
+            if (error)
+                std::rethrow_exception(error);
+            show_error(nullptr, basic);
+        } catch (std::exception const& failure) {
+            show_error(&failure, basic);
+        } catch (...) {
+            show_error(nullptr, basic);
+        }
+    });
     HostSuites suites(basic_suite);
     if (auto const* hooks = suites.get<host::register_suite_6>()) {
         hooks->register_idle_hook(plugin_id, idle_hook, nullptr);
@@ -207,6 +231,7 @@ Quorvel::~Quorvel() {
     // before either.
     popup.reset();
     host_window.reset();
+    lxsdk::ui::native_window::set_error_sink(nullptr);
 }
 
 void Quorvel::idle() noexcept {
@@ -410,26 +435,21 @@ void Quorvel::deliver_frame(HostSuites& suites, HostRequest request, lxsdk::ui::
                             host::comp_handle comp, host::project_handle project_handle) {
     bool delivered = false;
     switch (request) {
-    case HostRequest::capture_frame: {
-        std::string const comp_name = get_comp_name(suites, comp);
-        std::string const project_name = get_project_name(suites, project_handle);
-        // An empty setting would make the path relative to whatever folder the host is in.
-        if (settings.save_location.empty())
-            break;
-        file_path const folder(settings.save_location);
-        delivered = frame.save_file(folder.append(capture_file_name(
-                                        project_name, comp_name, lxsdk::utils::get_time_string())),
-                                    png_format);
+    case HostRequest::capture_frame:
+        save_capture(frame, get_project_name(suites, project_handle), get_comp_name(suites, comp));
+        delivered = true;
         break;
-    }
     case HostRequest::copy_frame:
         delivered = lxsdk::ui::clipboard::set_image(frame);
         break;
     case HostRequest::save_png: {
         auto const chosen = lxsdk::filesystem::file_browser::file_save_dialog(
             host_window.get(), save_dialog_title, {{png_filter_name, png_filter_pattern}}, 0, "");
-        if (!chosen.empty())
-            delivered = frame.save_file(chosen.front(), png_format);
+        if (chosen.empty())
+            break;
+        if (!frame.save_file(chosen.front(), png_format))
+            throw_not_written(chosen.front());
+        delivered = true;
         break;
     }
     default:
@@ -437,6 +457,33 @@ void Quorvel::deliver_frame(HostSuites& suites, HostRequest request, lxsdk::ui::
     }
     if (delivered && popup)
         popup->frame_delivered = true;
+}
+
+void Quorvel::save_capture(lxsdk::ui::bitmap& frame, std::string const& project_name,
+                           std::string const& comp_name) {
+    // An empty setting would make the path relative to whatever folder the host is in.
+    if (settings.save_location.empty())
+        throw std::runtime_error("The frame could not be saved: no capture folder is set.");
+    file_path const folder(settings.save_location);
+    std::vector<std::uint8_t> png;
+    frame.save_png(png);
+    if (png.empty())
+        throw_not_written(folder);
+    std::string const time_stamp = lxsdk::utils::get_time_string();
+    // Created only where no file is, so that a capture never replaces an earlier one.
+    for (int number = 1; number <= max_captures_per_second; ++number) {
+        file_path const path =
+            folder.append(capture_file_name(project_name, comp_name, time_stamp, number));
+        switch (lxsdk::filesystem::create_file(path, png.data(), png.size())) {
+        case lxsdk::filesystem::new_file::created:
+            return;
+        case lxsdk::filesystem::new_file::exists:
+            continue;
+        case lxsdk::filesystem::new_file::failed:
+            throw_not_written(path);
+        }
+    }
+    throw_not_written(folder);
 }
 
 host::layer_handle Quorvel::get_active_layer(HostSuites& suites) {
