@@ -1,6 +1,7 @@
 #include "lxsdk/filesystem/files.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,27 @@ bool write_new_file(file_path const& path, void const* bytes, std::size_t size) 
         return false;
     std::memcpy(file->view(), bytes, size);
     return file->flush();
+}
+
+bool write_then_replace(file_path const& path, void const* bytes, std::size_t size) {
+    // Enough names for any number of temporaries that crashed saves could have left.
+    constexpr int max_temporaries = 100;
+    for (int attempt = 0; attempt < max_temporaries; ++attempt) {
+        std::string const suffix = attempt == 0 ? "partial" : std::to_string(attempt) + ".partial";
+        file_path const temporary = path.add_extension(suffix);
+        switch (create_file(temporary, bytes, size)) {
+        case new_file::exists:
+            continue;
+        case new_file::failed:
+            return false;
+        case new_file::created:
+            if (replace_file(temporary, path))
+                return true;
+            remove_file(temporary);
+            return false;
+        }
+    }
+    return false;
 }
 
 } // namespace lxsdk::filesystem

@@ -22,6 +22,19 @@ bool copy_file(file_path const& from, file_path const& to);
 // written whole.
 bool write_new_file(file_path const& path, void const* bytes, std::size_t size);
 
+// How create_file ended.
+enum class new_file { created, exists, failed };
+// Creates path as a new file holding the size bytes, and only a new one: whatever is at the
+// name already (a file, a folder, a link) is left alone and the answer is exists. A file it
+// created but could not write whole is removed again.
+new_file create_file(file_path const& path, void const* bytes, std::size_t size);
+
+// Writes the bytes to a temporary beside path that it creates itself, then moves it over
+// path in one step. A file already at a temporary's name is someone else's and is never
+// touched: the next free name is taken. false when no temporary could be written or the
+// move failed; the temporary is gone then and path untouched.
+bool write_then_replace(file_path const& path, void const* bytes, std::size_t size);
+
 // Moves from over to in one step, replacing an existing to (the way files are saved
 // without ever leaving a half-written one behind). false on failure; to is then untouched.
 bool replace_file(file_path const& from, file_path const& to);

@@ -86,6 +86,19 @@ bool remove_file(file_path const& path) {
     return unlink(path.native().c_str()) == 0;
 }
 
+new_file create_file(file_path const& path, void const* bytes, std::size_t size) {
+    char const* const name = path.native().c_str();
+    utils::descriptor file(open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!file)
+        return errno == EEXIST ? new_file::exists : new_file::failed;
+    bool const written = detail::write_all(file.get(), bytes, size) && fsync(file.get()) == 0;
+    if (written && close(file.release()) == 0)
+        return new_file::created;
+    file.reset();
+    unlink(name);
+    return new_file::failed;
+}
+
 bool copy_file(file_path const& from, file_path const& to) {
     utils::descriptor source(open(from.native().c_str(), O_RDONLY | O_CLOEXEC));
     struct stat source_info {};

@@ -109,6 +109,32 @@ bool copy_file(file_path const& from, file_path const& to) {
     return copied;
 }
 
+new_file create_file(file_path const& path, void const* bytes, std::size_t size) {
+    // A reparse point at the name is opened as itself, so that CREATE_NEW fails on it
+    // instead of creating whatever it points to.
+    file_handle file(CreateFileW(path.native().c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                 nullptr));
+    if (!file) {
+        DWORD const error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? new_file::exists
+                                                                           : new_file::failed;
+    }
+    // A device name (NUL, CON) opens the device: nothing was created, so nothing is removed.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        return new_file::failed;
+    if (detail::write_all(file.get(), bytes, size) && FlushFileBuffers(file.get())) {
+        if (CloseHandle(file.release()))
+            return new_file::created;
+        DeleteFileW(path.native().c_str());
+        return new_file::failed;
+    }
+    // Through the handle, so that only the file made here can go.
+    FILE_DISPOSITION_INFO remove{TRUE};
+    SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove);
+    return new_file::failed;
+}
+
 bool replace_file(file_path const& from, file_path const& to) {
     return MoveFileExW(from.native().c_str(), to.native().c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

@@ -44,12 +44,5 @@ bool save_capture_png(lxsdk::ui::bitmap& frame, lxsdk::filesystem::file_path con
     std::vector<std::uint8_t> const bytes = encode_capture_png(frame);
     if (bytes.empty())
         return frame.save_file(path, png_format);
-    // Written to a new file beside it, so that nothing planted at a name is written through.
-    lxsdk::filesystem::file_path const partial = path.add_extension("partial");
-    if (!lxsdk::filesystem::write_new_file(partial, bytes.data(), bytes.size()) ||
-        !lxsdk::filesystem::replace_file(partial, path)) {
-        lxsdk::filesystem::remove_file(partial);
-        return false;
-    }
-    return true;
+    return lxsdk::filesystem::write_then_replace(path, bytes.data(), bytes.size());
 }

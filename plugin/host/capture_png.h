@@ -17,7 +17,8 @@ class bitmap;
 // large for the writer.
 std::vector<std::uint8_t> encode_capture_png(lxsdk::ui::bitmap& frame);
 
-// Writes the frame's PNG to a new file beside `path` and moves it over `path`, so that a
-// failure never leaves a half-written file; a frame too large for the writer goes through
-// the system's encoder. false when nothing was saved.
+// Writes the frame's PNG to a temporary of its own beside `path` and moves it over `path`,
+// so that a failure never leaves a half-written file and nothing already at a temporary's
+// name is touched; a frame too large for the writer goes through the system's encoder.
+// false when nothing was saved.
 bool save_capture_png(lxsdk::ui::bitmap& frame, lxsdk::filesystem::file_path const& path);

@@ -49,10 +49,22 @@ constexpr std::size_t bit_depth_handle_size = 32;
 constexpr int max_retry_doublings = 6;
 
 // A name the host wrote into a buffer of N bytes, read no further than the buffer even when
-// the host left it without its terminating zero.
+// the host left it without its terminating zero. Names are only shown, looked up and made
+// into file names, so a host that cut one inside a character, or wrote no UTF-8 at all,
+// gives a replacement character there instead of a name that nothing can convert.
 template <std::size_t N>
 std::string name_in(char const (&buffer)[N]) {
-    return std::string(buffer, strnlen(buffer, N));
+    return lxsdk::utils::to_utf8_lenient(
+        lxsdk::utils::to_wstring_lenient(lxsdk::utils::string_view(buffer, strnlen(buffer, N))));
+}
+
+// Captures taken within the same second of the time stamp are numbered; this many would
+// take longer than the second itself.
+constexpr int max_captures_per_second = 1000;
+
+// A capture that did not reach its file, said to the user through the sender's error box.
+[[noreturn]] void throw_not_written(file_path const& path) {
+    throw std::runtime_error("The frame could not be saved to " + path.to_string() + ".");
 }
 
 constexpr char save_dialog_title[] = "Save to PNG";
@@ -426,26 +438,21 @@ void Quorvel::deliver_frame(HostSuites& suites, HostRequest request, lxsdk::ui::
                             host::comp_handle comp, host::project_handle project_handle) {
     bool delivered = false;
     switch (request) {
-    case HostRequest::capture_frame: {
-        std::string const comp_name = get_comp_name(suites, comp);
-        std::string const project_name = get_project_name(suites, project_handle);
-        // An empty setting would make the path relative to whatever folder the host is in.
-        if (settings.save_location.empty())
-            break;
-        file_path const folder(settings.save_location);
-        delivered =
-            save_capture_png(frame, folder.append(capture_file_name(
-                                        project_name, comp_name, lxsdk::utils::get_time_string())));
+    case HostRequest::capture_frame:
+        save_capture(frame, get_project_name(suites, project_handle), get_comp_name(suites, comp));
+        delivered = true;
         break;
-    }
     case HostRequest::copy_frame:
         delivered = lxsdk::ui::clipboard::set_image(frame);
         break;
     case HostRequest::save_png: {
         auto const chosen = lxsdk::filesystem::file_browser::file_save_dialog(
             host_window.get(), save_dialog_title, {{png_filter_name, png_filter_pattern}}, 0, "");
-        if (!chosen.empty())
-            delivered = save_capture_png(frame, chosen.front());
+        if (chosen.empty())
+            break;
+        if (!save_capture_png(frame, chosen.front()))
+            throw_not_written(chosen.front());
+        delivered = true;
         break;
     }
     default:
@@ -453,6 +460,34 @@ void Quorvel::deliver_frame(HostSuites& suites, HostRequest request, lxsdk::ui::
     }
     if (delivered && popup)
         popup->frame_delivered = true;
+}
+
+void Quorvel::save_capture(lxsdk::ui::bitmap& frame, std::string const& project_name,
+                           std::string const& comp_name) {
+    // An empty setting would make the path relative to whatever folder the host is in.
+    if (settings.save_location.empty())
+        throw std::runtime_error("The frame could not be saved: no capture folder is set.");
+    file_path const folder(settings.save_location);
+    std::vector<std::uint8_t> png = encode_capture_png(frame);
+    if (png.empty())
+        frame.save_png(png); // too large for the writer: the system's encoder
+    if (png.empty())
+        throw_not_written(folder);
+    std::string const time_stamp = lxsdk::utils::get_time_string();
+    // Created only where no file is, so that a capture never replaces an earlier one.
+    for (int number = 1; number <= max_captures_per_second; ++number) {
+        file_path const path =
+            folder.append(capture_file_name(project_name, comp_name, time_stamp, number));
+        switch (lxsdk::filesystem::create_file(path, png.data(), png.size())) {
+        case lxsdk::filesystem::new_file::created:
+            return;
+        case lxsdk::filesystem::new_file::exists:
+            continue;
+        case lxsdk::filesystem::new_file::failed:
+            throw_not_written(path);
+        }
+    }
+    throw_not_written(folder);
 }
 
 host::layer_handle Quorvel::get_active_layer(HostSuites& suites) {
@@ -692,8 +727,9 @@ void Quorvel::apply_pending() {
     }
     // As the user would: through the host's Effect menu, when the item is there.
     if (void* const main = main_window(suites)) {
-        auto const command = find_effect_command(main, lxsdk::utils::to_wstring(effect.category),
-                                                 lxsdk::utils::to_wstring(effect.name));
+        auto const command =
+            find_effect_command(main, lxsdk::utils::to_wstring_lenient(effect.category),
+                                lxsdk::utils::to_wstring_lenient(effect.name));
         if (command && post_menu_command(main, *command))
             return;
     }

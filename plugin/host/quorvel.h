@@ -99,9 +99,13 @@ public:
 
 private:
     // Sends the frame where the request says; a frame that got there is reported to the
-    // popup.
+    // popup. A file that could not be written throws, so that the sender says so.
     void deliver_frame(HostSuites& suites, HostRequest request, lxsdk::ui::bitmap& frame,
                        host::comp_handle comp, host::project_handle project_handle);
+    // The frame as a new PNG file in the capture folder, numbered after an earlier capture of
+    // the same second instead of replacing it.
+    void save_capture(lxsdk::ui::bitmap& frame, std::string const& project_name,
+                      std::string const& comp_name);
 
     // The stages of the first idle step, each run until it has succeeded once.
     bool first_step_done() const;

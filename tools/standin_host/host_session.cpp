@@ -76,7 +76,7 @@ int index_of(std::deque<Record>& list, Handle handle) {
 // A name cut at a character boundary so that it fits with its terminating zero.
 void copy_name(char* buffer, std::size_t size, std::string const& name) {
     std::size_t length = std::min(name.size(), size - 1);
-    while (length > 0 && length < name.size() &&
+    while (!s().world.names_cut_in_characters && length > 0 && length < name.size() &&
            (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
         --length;
     std::memcpy(buffer, name.data(), length);

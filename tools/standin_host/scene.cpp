@@ -215,6 +215,7 @@ scene scene::from_json_text(std::string const& text) {
         }
         out.menu = read_menu(root.value("menu", std::string("effects")));
         out.category_menu_texts = root.value("category_menu_texts", out.category_menu_texts);
+        out.names_cut_in_characters = root.value("names_cut_in_characters", false);
         read_selection(root, out);
     } catch (json::exception const& error) {
         fail(error.what());

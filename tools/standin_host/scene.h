@@ -41,6 +41,9 @@ namespace standin {
 //   "menu":      "effects" (the default: five menus and more), "four" or "none"
 //   "category_menu_texts": {category: the text of its submenu}; by default the category
 //                with every '&' doubled
+//   "names_cut_in_characters": true makes every name too long for the plug-in's buffer end at
+//                the buffer's last byte, even inside a character, as a host that counts
+//                bytes would (by default a cut never splits a character)
 class scene {
 public:
     struct layer {
@@ -107,6 +110,7 @@ public:
     int active_layer = -1; // index into layers
     menu_layout menu = menu_layout::effects;
     std::map<std::string, std::string> category_menu_texts;
+    bool names_cut_in_characters = false;
 
     // Reads a scene; a file that is not a scene throws std::runtime_error naming the fault.
     static scene from_json_text(std::string const& text);

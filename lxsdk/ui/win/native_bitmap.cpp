@@ -240,13 +240,7 @@ bool native_bitmap::save_file(filesystem::file_path const& path, int format) {
         return false;
 
     // Written to a new file beside it, so that nothing planted at a name is written through.
-    filesystem::file_path const partial(path.native() + L".partial");
-    if (!filesystem::write_new_file(partial, bytes.data(), bytes.size()) ||
-        !filesystem::replace_file(partial, path)) {
-        filesystem::remove_file(partial);
-        return false;
-    }
-    return true;
+    return filesystem::write_then_replace(path, bytes.data(), bytes.size());
 }
 
 void native_bitmap::save_png(std::vector<std::uint8_t>& out) {

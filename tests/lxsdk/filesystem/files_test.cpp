@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "lxsdk/filesystem/files.h"
 #include "tests/support/temp_folder.h"
@@ -139,6 +142,65 @@ TEST(CopyFile, OntoItselfFailsAndKeepsTheFile) {
     write_file(temp / "file", "abc");
     EXPECT_FALSE(fs::copy_file(temp / "file", temp / "file"));
     EXPECT_EQ(read_file(temp / "file"), "abc");
+}
+
+TEST(CreateFile, MakesOnlyANewFileAndNeverTouchesWhatIsThere) {
+    struct {
+        char const* why;
+        std::function<void(temp_folder const&)> setup;
+        fs::new_file result;
+        bool is_file_after;
+        char const* text_after;
+    } const cases[] = {
+        {"a free name", [](temp_folder const&) {}, fs::new_file::created, true, "new bytes"},
+        {"a file there stays as it was", [](temp_folder const& t) { write_file(t / "x", "old"); },
+         fs::new_file::exists, true, "old"},
+        {"a folder there stays",
+         [](temp_folder const& t) { std::filesystem::create_directory(std_path(t / "x")); },
+         fs::new_file::exists, false, nullptr},
+        {"a missing folder fails", [](temp_folder const&) {}, fs::new_file::failed, false, nullptr},
+    };
+    for (auto const& c : cases) {
+        temp_folder temp;
+        c.setup(temp);
+        file_path const target =
+            c.result == fs::new_file::failed ? (temp / "missing").append("x") : temp / "x";
+        EXPECT_EQ(fs::create_file(target, "new bytes", 9), c.result) << c.why;
+        EXPECT_EQ(is_regular_file(target), c.is_file_after) << c.why;
+        if (c.text_after) {
+            EXPECT_EQ(read_file(target), c.text_after) << c.why;
+        }
+    }
+}
+
+TEST(WriteThenReplace, TakesAFreeTemporaryAndLeavesOthersFilesAlone) {
+    struct {
+        char const* why;
+        int temporaries_held;
+    } const cases[] = {
+        {"no temporary in the way", 0},
+        {"a temporary's name held by another file", 1},
+        {"two of them held", 2},
+    };
+    for (auto const& c : cases) {
+        temp_folder temp;
+        write_file(temp / "target.png", "old");
+        std::vector<file_path> held;
+        for (int i = 0; i < c.temporaries_held; ++i) {
+            held.push_back(i == 0 ? temp / "target.png.partial"
+                                  : temp / ("target.png." + std::to_string(i) + ".partial"));
+            write_file(held.back(), "someone else's");
+        }
+        EXPECT_TRUE(fs::write_then_replace(temp / "target.png", "new bytes", 9)) << c.why;
+        EXPECT_EQ(read_file(temp / "target.png"), "new bytes") << c.why;
+        for (auto const& file : held)
+            EXPECT_EQ(read_file(file), "someone else's") << c.why;
+        std::size_t count = 0;
+        for ([[maybe_unused]] auto const& entry :
+             std::filesystem::directory_iterator(std_path(temp.path())))
+            ++count;
+        EXPECT_EQ(count, held.size() + 1) << c.why << ": no temporary left behind";
+    }
 }
 
 } // namespace

@@ -102,12 +102,14 @@ TEST_F(BitmapTest, SavedFilesReloadAndReplaceWholly) {
     temp_folder folder;
     auto const path = folder / "shot.png";
     write_file(path, std::string(100000, 'x')); // longer than the image: must not linger
-    write_file(folder / "shot.png.partial", std::string(100000, 'y')); // left by a crash
+    // At the temporary's name: a crash's or the user's, which the save cannot tell apart.
+    write_file(folder / "shot.png.partial", std::string(100000, 'y'));
     bitmap image;
     fill(image, {30, 20}, 0, 0, 255, 255);
     ASSERT_TRUE(image.save_file(path, 1));
     EXPECT_LT(read_file(path).size(), 100000u);
-    EXPECT_FALSE(lxsdk::filesystem::testing::exists(folder / "shot.png.partial"));
+    EXPECT_EQ(read_file(folder / "shot.png.partial"), std::string(100000, 'y'));
+    EXPECT_FALSE(lxsdk::filesystem::testing::exists(folder / "shot.png.1.partial"));
 
     bitmap loaded;
     ASSERT_TRUE(loaded.load_file(path));

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -185,6 +187,7 @@ protected:
 // Each suite is a test of its own for CTest, so the long ones run side by side.
 class CaptureFailuresInHost : public CaptureInHost {};
 class CaptureSizesInHost : public CaptureInHost {};
+class CaptureNamesInHost : public CaptureInHost {};
 
 TEST_F(CaptureInHost, EveryBitDepthGivesTheFramesBytesInTheCaptureFolder) {
     struct {
@@ -289,18 +292,130 @@ TEST_F(CaptureSizesInHost, TheHostTimesEachStageOfAFullSizeCapture) {
     }
 }
 
-TEST_F(CaptureInHost, ACaptureThatCannotBeWrittenLeavesNoFileAndNoFlash) {
-    // A folder inside a file can be neither made nor written to.
-    fs::create_directories(lxsdk::filesystem::testing::std_path(folder.path()) / "blocked");
-    std::ofstream(lxsdk::filesystem::testing::std_path(folder.path()) / "blocked" / "file")
-        << "not a folder";
-    save_location = lxsdk::utils::to_utf8(
-        (lxsdk::filesystem::testing::std_path(folder.path()) / "blocked" / "file" / "Captures")
-            .wstring());
-    auto const run = run_capture(scene_of(8, 64, 36), capture_script(screenshot_x));
-    expect_balanced(run, "an unwritable capture folder");
-    EXPECT_EQ(run.section("renders").size(), 1u) << "the frame was rendered";
-    EXPECT_LT(paints_after_click(run), flash_paints) << "no flash for a capture that failed";
+std::string read_text(fs::path const& path) {
+    auto const bytes = read_bytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string repeated(std::string const& text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
+
+// Every capture either reaches a file of its own or says that it did not: hostile names,
+// names taken already, a folder that cannot be written and a temporary's name in use.
+TEST_F(CaptureNamesInHost, NoCaptureVanishesOrReplacesAnother) {
+    enum class place { capture_folder, blocked_folder, save_dialog };
+    struct {
+        std::string project;
+        std::string comp;
+        bool cut_in_characters;
+        place where;
+        // The names the next two minutes' captures of "Shot_Main_" would take, held by
+        // earlier captures.
+        bool names_taken;
+        char const* name_start; // of the one new file; nullptr: no new file
+        char const* name_end;
+        char const* why;
+    } const cases[] = {
+        {"Shot.aep", "Main", false, place::capture_folder, true, "Shot_Main_", "_2.png",
+         "a name taken within the same second is numbered, never replaced"},
+        {"Shot.aep", std::string(250, 'C'), false, place::capture_folder, false, "Shot_CCCCCCCCCC",
+         ".png", "a name beyond 255 UTF-16 units is shortened"},
+        {"NUL.backup.aep", "Main", false, place::capture_folder, false, "_NUL.backup_Main_", ".png",
+         "a device word before the first dot"},
+        {"CON .x.aep", "Main", false, place::capture_folder, false, "_CON .x_Main_", ".png",
+         "a device word with blanks before the first dot"},
+        {"Pr" + repeated("\xC3\xA9", 200), "Co" + repeated("\xC3\xA9", 200), true,
+         place::capture_folder, false, "Pr\xC3\xA9\xC3\xA9", ".png",
+         "names the host cut inside a character"},
+        {"Shot.aep", "Main", false, place::blocked_folder, false, nullptr, nullptr,
+         "a capture folder that cannot be made says so"},
+        {"Shot.aep", "Main", false, place::save_dialog, false, nullptr, nullptr,
+         "the save dialog's temporary name held by another file"},
+    };
+    fs::path const root = lxsdk::filesystem::testing::std_path(folder.path());
+    fs::path const chosen = root / "chosen.png";
+    fs::path const chosen_partial = root / "chosen.png.partial";
+    for (auto const& c : cases) {
+        fs::remove_all(captures);
+        fs::create_directories(captures);
+        fs::remove(chosen);
+        save_location = lxsdk::utils::to_utf8(captures.wstring());
+        std::vector<fs::path> planted;
+        if (c.names_taken) {
+            std::time_t const now = std::time(nullptr);
+            for (std::time_t second = now; second < now + 120; ++second) {
+                planted.push_back(
+                    captures / lxsdk::utils::to_wstring(
+                                   "Shot_Main_" + lxsdk::utils::get_time_string(second) + ".png"));
+                std::ofstream(planted.back(), std::ios::binary) << "an earlier capture";
+            }
+        }
+        if (c.where == place::blocked_folder) {
+            // A folder inside a file can be neither made nor written to.
+            std::ofstream(root / "file") << "not a folder";
+            save_location = lxsdk::utils::to_utf8((root / "file" / "Captures").wstring());
+        }
+        json answers = json::array();
+        if (c.where == place::save_dialog) {
+            planted.push_back(chosen_partial);
+            std::ofstream(chosen_partial, std::ios::binary) << "an earlier capture";
+            answers = json::array({{{"do", "answer_menu"}, {"item", save_item}},
+                                   {{"do", "answer_file_dialog"},
+                                    {"path", lxsdk::utils::to_utf8(chosen.wstring())}}});
+        }
+        json scene = scene_of(8, 64, 36);
+        scene["project"]["name"] = c.project;
+        scene["items"][0]["name"] = c.comp;
+        scene["active_item"] = c.comp;
+        scene["names_cut_in_characters"] = c.cut_in_characters;
+        bool const screenshot = c.where != place::save_dialog;
+        auto const run =
+            run_capture(scene, capture_script(screenshot ? screenshot_x : export_x, answers));
+        expect_balanced(run, c.why);
+        EXPECT_EQ(run.section("renders").size(), 1u) << c.why << ": the frame was rendered";
+
+        for (auto const& file : planted)
+            EXPECT_EQ(read_text(file), "an earlier capture") << c.why << ": " << file;
+        std::vector<fs::path> made;
+        for (auto const& file : files_in(captures)) {
+            if (std::find(planted.begin(), planted.end(), file) == planted.end())
+                made.push_back(file);
+        }
+        bool const written = c.name_start != nullptr;
+        auto const boxes = run.section("message_boxes");
+        if (c.where == place::save_dialog) {
+            EXPECT_EQ(boxes, json::array()) << c.why;
+            EXPECT_EQ(differs_from_pattern(chosen, frame_pattern::opaque), "") << c.why;
+            EXPECT_FALSE(fs::exists(root / "chosen.png.1.partial")) << c.why << ": left behind";
+            continue;
+        }
+        EXPECT_EQ(paints_after_click(run) >= flash_paints, written)
+            << c.why << ": a flash only for a capture that was written";
+        if (!written) {
+            EXPECT_EQ(made, std::vector<fs::path>()) << c.why;
+            EXPECT_EQ(boxes.size(), 1u) << c.why << ": " << run.log.dump().substr(0, 3000);
+            for (auto const& box : boxes)
+                EXPECT_NE(box.value("text", "").find("could not be saved"), std::string::npos)
+                    << c.why << ": " << box.dump();
+            continue;
+        }
+        EXPECT_EQ(boxes, json::array()) << c.why;
+        if (made.size() != 1) {
+            // The rows after it still run, so that one failure shows every row's result.
+            ADD_FAILURE() << c.why << ": " << made.size() << " new files";
+            continue;
+        }
+        std::string const name = lxsdk::utils::to_utf8(made[0].filename().wstring());
+        EXPECT_EQ(name.rfind(c.name_start, 0), 0u) << c.why << ": " << name;
+        EXPECT_EQ(name.substr(name.size() - std::strlen(c.name_end)), c.name_end)
+            << c.why << ": " << name;
+        EXPECT_LE(name.size(), 255u) << c.why << ": bytes, as a share from another system counts";
+        EXPECT_EQ(differs_from_pattern(made[0], frame_pattern::opaque), "") << c.why;
+    }
 }
 
 TEST_F(CaptureFailuresInHost, EveryFailureOfTheHostGivesBackWhatItGave) {
