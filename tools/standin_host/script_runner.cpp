@@ -195,6 +195,7 @@ bool script_runner::start(json const& action, std::uint64_t idle_calls) {
     } else if (what == "wait_window") {
         waiting = wait_kind::window;
         window_title = lxsdk::utils::to_wstring(action.at("title").get<std::string>());
+        window_active = action.value("active", false);
         until = std::chrono::steady_clock::now() +
                 std::chrono::milliseconds(action.value("timeout_ms", 5000));
     } else if (what == "answer_box") {
@@ -268,15 +269,17 @@ bool script_runner::still_waiting(std::uint64_t idle_calls) {
         if (idle_calls < idle_target)
             return true;
         break;
-    case wait_kind::window:
-        if (find_visible_window(window_title) != nullptr)
+    case wait_kind::window: {
+        HWND const shown = find_visible_window(window_title);
+        if (shown != nullptr && (!window_active || GetForegroundWindow() == shown))
             break;
         if (now < until)
             return true;
         where.log.fail("script: no window \"" + lxsdk::utils::to_utf8_lenient(window_title) +
-                       "\" appeared");
+                       (shown ? "\" came to the foreground" : "\" appeared"));
         next = actions.size(); // what follows expected the window
         break;
+    }
     }
     waiting = wait_kind::none;
     return false;

@@ -30,7 +30,8 @@ namespace standin {
 //   idle                   "count": waits until that many more idle calls happened; when
 //                          the host is single-stepped, these are the only idle calls
 //   wait_window            "title", "timeout_ms": until a visible window of this process
-//                          has that title
+//                          has that title; with "active": true, until it is also the
+//                          foreground window, so that keys sent next reach it
 //   answer_box             "button": ok, cancel, yes, no, abort, retry, ignore or a number
 //   answer_menu            "item": position among the items that can be chosen; none or
 //                          null dismisses the menu
@@ -88,6 +89,7 @@ private:
     std::chrono::steady_clock::time_point until{};
     std::uint64_t idle_target = 0;
     std::wstring window_title;
+    bool window_active = false;
 };
 
 } // namespace standin

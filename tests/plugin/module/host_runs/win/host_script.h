@@ -45,8 +45,10 @@ inline json open_popup(char const* modifier = "LCONTROL", char const* key = "SPA
     json script = json::array({{{"do", "foreground"}, {"window", "main"}}});
     add(script, hold());
     add(script, chord(modifier, key));
-    add(script, json::array({{{"do", "wait_window"}, {"title", "Quorvel"}, {"timeout_ms", 20000}},
-                             idle(1)}));
+    add(script,
+        json::array(
+            {{{"do", "wait_window"}, {"title", "Quorvel"}, {"active", true}, {"timeout_ms", 20000}},
+             idle(1)}));
     return script;
 }
 

@@ -48,7 +48,7 @@ json choose_by_query(std::string const& query) {
         {{"do", "idle"}, {"count", 2}},
         {{"do", "release"}, {"key", "SPACE"}},
         {{"do", "release"}, {"key", "LCONTROL"}},
-        {{"do", "wait_window"}, {"title", "Quorvel"}, {"timeout_ms", 20000}},
+        {{"do", "wait_window"}, {"title", "Quorvel"}, {"active", true}, {"timeout_ms", 20000}},
         {{"do", "type"}, {"text", query}},
         {{"do", "tap"}, {"key", "DOWN"}},
         {{"do", "tap"}, {"key", "RETURN"}},
