@@ -36,6 +36,23 @@ inline std::wstring window_text(HWND window) {
     return buffer;
 }
 
+// A visible dialog box of the thread, or null.
+inline HWND find_box(DWORD thread) {
+    HWND box = nullptr;
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM found) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (std::wstring(name) != L"#32770" || !IsWindowVisible(window))
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&box));
+    return box;
+}
+
 // Waits for a dialog box of the thread, reads it and presses its OK. The wait is long
 // because a box may follow a crash dump, which takes Wine several seconds and far more
 // under a parallel test run; it stays inside the test's time limit.
@@ -44,17 +61,7 @@ inline seen_box read_and_close_box(DWORD thread) {
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
     HWND box = nullptr;
     while (!box && std::chrono::steady_clock::now() < deadline) {
-        EnumThreadWindows(
-            thread,
-            [](HWND window, LPARAM found) -> BOOL {
-                wchar_t name[32] = {};
-                GetClassNameW(window, name, 32);
-                if (std::wstring(name) != L"#32770" || !IsWindowVisible(window))
-                    return TRUE;
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&box));
+        box = find_box(thread);
         if (!box)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -79,18 +79,7 @@ TEST_F(QuorvelFault, IdleCallsUnderTheErrorBoxOfAFailedFirstStepShowNoSecondBox)
     auto closer = std::async(std::launch::async, [&returned, thread = GetCurrentThreadId()] {
         std::set<HWND> boxes;
         while (!returned) {
-            HWND box = nullptr;
-            EnumThreadWindows(
-                thread,
-                [](HWND window, LPARAM found) -> BOOL {
-                    wchar_t name[32] = {};
-                    GetClassNameW(window, name, 32);
-                    if (std::wstring(name) != L"#32770" || !IsWindowVisible(window))
-                        return TRUE;
-                    *reinterpret_cast<HWND*>(found) = window;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&box));
+            HWND const box = test_support::find_box(thread);
             if (box && boxes.insert(box).second) {
                 auto const shown = std::chrono::steady_clock::now();
                 while (idle_calls_under_box < 8 &&
