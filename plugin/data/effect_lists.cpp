@@ -20,6 +20,7 @@ lxsdk::filesystem::file_path EffectLists::shortcut_path() const {
 
 void EffectLists::set_effects(std::vector<EffectInfo> list) {
     effect_list = std::move(list);
+    effect_index = EffectIndex(effect_list);
     load_search_file();
     load_shortcut_file();
 }

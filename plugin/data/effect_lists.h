@@ -7,6 +7,7 @@
 
 #include "lxsdk/base/non_copyable.h"
 #include "lxsdk/filesystem/file_path.h"
+#include "plugin/data/effect_index.h"
 #include "plugin/data/effect_info.h"
 #include "plugin/data/search_file.h"
 
@@ -24,8 +25,8 @@ public:
     // Both files live in data_folder; hide_popup runs after every shortcut operation.
     EffectLists(lxsdk::filesystem::file_path data_folder, std::function<void()> hide_popup);
 
-    // Replaces the effect list and reads both files again, since every entry points into
-    // the list.
+    // Replaces the effect list, indexes it for the search and reads both files again, since
+    // every entry points into the list.
     void set_effects(std::vector<EffectInfo> list);
 
     // Empties favourites and blacklist, writes the default text when the file is missing,
@@ -56,6 +57,8 @@ public:
     bool any_shortcut_set() const { return !shortcut_slots.empty() && shortcut_slots[0].effect; }
 
     std::vector<EffectInfo> const& effects() const { return effect_list; }
+    // What the search walks: always built from effects() as it is now.
+    EffectIndex const& index() const { return effect_index; }
     std::vector<EffectEntry> const& favourites() const { return favourite_list; }
     std::vector<EffectEntry> const& blacklist() const { return blacklist_entries; }
     std::vector<EffectEntry> const& shortcuts() const { return shortcut_slots; }
@@ -70,6 +73,7 @@ private:
     std::function<void()> hide;
 
     std::vector<EffectInfo> effect_list;
+    EffectIndex effect_index;
     std::vector<EffectEntry> favourite_list;
     std::vector<EffectEntry> blacklist_entries;
     std::vector<EffectEntry> shortcut_slots;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plugin/data/effect_index.h"
 #include "plugin/data/effect_info.h"
 
 // The ranked hits of one query, shared by the popup and the Preferences effect picker.
@@ -15,9 +16,9 @@
 // effects go to separate lists. Keys are compared byte for byte with the query lower-cased
 // in ASCII only.
 struct EffectSearch {
-    // Linear in the sizes of the three lists. Entries pointing outside effects are passed
-    // over, so every hit points into effects.
-    static EffectSearch rank(std::string_view query, std::vector<EffectInfo> const& effects,
+    // Linear in the sizes of the three lists. Entries pointing outside the indexed list are
+    // passed over, so every hit points into it.
+    static EffectSearch rank(std::string_view query, EffectIndex const& effects,
                              std::vector<EffectEntry> const& favourites,
                              std::vector<EffectEntry> const& blacklist);
 

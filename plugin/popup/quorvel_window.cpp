@@ -299,7 +299,7 @@ void QuorvelWindow::search() {
     std::vector<std::string> const labels = lists.shortcut_labels();
 
     EffectSearch const found =
-        EffectSearch::rank(query, lists.effects(), lists.favourites(), lists.blacklist());
+        EffectSearch::rank(query, lists.index(), lists.favourites(), lists.blacklist());
     vec4 const effects_bullet = current_scheme ? current_scheme->effects_bullet : transparent;
     vec4 const presets_bullet = current_scheme ? current_scheme->presets_bullet : transparent;
 

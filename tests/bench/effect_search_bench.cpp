@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin/data/effect_index.h"
 #include "plugin/data/effect_info.h"
 #include "plugin/data/effect_search.h"
 #include "tests/bench/effect_installation.h"
@@ -20,6 +21,8 @@ constexpr int favourite_count = 50;
 
 struct Installation {
     std::vector<EffectInfo> effects;
+    // Built once, as the popup builds it when its list is set.
+    EffectIndex index;
     std::vector<EffectEntry> favourites;
     std::vector<EffectEntry> blacklist;
     // Per query length, queries taken from the words, used in turn.
@@ -30,6 +33,7 @@ Installation const& installation() {
     static Installation const made = [] {
         Installation result;
         result.effects = bench_installation::make_effects(effect_count, preset_count);
+        result.index = EffectIndex(result.effects);
         result.favourites =
             bench_installation::make_favourites(result.effects, favourite_count, 257);
         result.queries.resize(5);
@@ -46,8 +50,8 @@ void BM_rank(benchmark::State& state) {
     auto const& queries = data.queries[static_cast<std::size_t>(state.range(0))];
     std::size_t next = 0;
     for (auto _ : state) {
-        EffectSearch const found = EffectSearch::rank(
-            queries[next++ % queries.size()], data.effects, data.favourites, data.blacklist);
+        EffectSearch const found = EffectSearch::rank(queries[next++ % queries.size()], data.index,
+                                                      data.favourites, data.blacklist);
         benchmark::DoNotOptimize(found.effect_hits.data());
         benchmark::DoNotOptimize(found.preset_hits.data());
     }

@@ -62,7 +62,7 @@ void BM_popup_search_baseline(benchmark::State& state) {
     std::string const query = queries[state.range(0)];
     for (auto _ : state) {
         EffectSearch const found =
-            EffectSearch::rank(query, p.effects(), p.favourites(), p.blacklist());
+            EffectSearch::rank(query, p.lists.index(), p.favourites(), p.blacklist());
         benchmark::DoNotOptimize(found.effect_hits.data());
         benchmark::DoNotOptimize(found.preset_hits.data());
     }

@@ -36,7 +36,7 @@ protected:
     std::vector<EffectEntry> blacklist;
 
     EffectSearch rank(std::string const& query) const {
-        return EffectSearch::rank(query, effects, favourites, blacklist);
+        return EffectSearch::rank(query, EffectIndex(effects), favourites, blacklist);
     }
 };
 
@@ -105,7 +105,8 @@ TEST_F(EffectSearchTest, QueriesWithoutHits) {
     std::vector<EffectInfo> with_accent = effects;
     with_accent.push_back(make_effect(20, "\xC3\xA9tude", "Other"));
     for (auto const& c : cases) {
-        EffectSearch const found = EffectSearch::rank(c.query, with_accent, favourites, blacklist);
+        EffectSearch const found =
+            EffectSearch::rank(c.query, EffectIndex(with_accent), favourites, blacklist);
         EXPECT_TRUE(found.effect_hits.empty()) << c.why;
         EXPECT_TRUE(found.preset_hits.empty()) << c.why;
         EXPECT_EQ(found.favourite_effects + found.favourite_presets, 0u) << c.why;
