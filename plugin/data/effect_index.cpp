@@ -39,7 +39,7 @@ std::size_t find_in(std::string_view text, std::string_view query) {
     std::size_t const last = query.size() - 1;
     for (std::size_t at = 0; at + last < text.size(); ++at)
         if (text[at] == query[0] && text[at + last] == query[last] &&
-            std::equal(query.begin() + 1, query.end() - 1, text.begin() + at + 1))
+            std::equal(query.begin() + 1, query.end(), text.begin() + at + 1))
             return at;
     return std::string_view::npos;
 }

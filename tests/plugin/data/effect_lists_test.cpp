@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "plugin/data/effect_lists.h"
+#include "plugin/data/effect_search.h"
 #include "plugin/data/search_file.h"
 #include "tests/plugin/data/sample_effects.h"
 #include "tests/support/temp_folder.h"
 
 using lxsdk::filesystem::file_path;
+using plugin_testing::make_effect;
 using plugin_testing::named;
 using plugin_testing::sample_effects;
 using namespace lxsdk::filesystem::testing;
@@ -57,6 +59,25 @@ TEST_F(EffectListsTest, ReadsBothFilesWhenTheEffectsAreSet) {
     lists.set_effects(sample_effects());
     EXPECT_EQ(lists.favourites()[0].effect, &effect("Curves"));
     EXPECT_EQ(lists.shortcuts()[1].effect, &effect("Levels"));
+}
+
+TEST_F(EffectListsTest, TheSearchWalksTheListAsItIsNow) {
+    load("", "");
+    using Hits = std::vector<EffectInfo const*>;
+    auto const search = [&](char const* query) {
+        return EffectSearch::rank(query, lists.index(), lists.favourites(), lists.blacklist());
+    };
+    // "u" is in "Curves" and three blurs of the first list.
+    lists.set_effects(
+        {make_effect(1, "Turbulent Noise", "Noise"), make_effect(-1, "Fade Out", "")});
+    EffectSearch const replaced = search("u");
+    EXPECT_EQ(replaced.effect_hits, Hits{&lists.effects()[0]});
+    EXPECT_EQ(replaced.preset_hits, Hits{&lists.effects()[1]});
+
+    lists.set_effects({});
+    EffectSearch const emptied = search("u");
+    EXPECT_TRUE(emptied.effect_hits.empty());
+    EXPECT_TRUE(emptied.preset_hits.empty());
 }
 
 TEST_F(EffectListsTest, AddEntryAppendsEvenATwinAndSaves) {
