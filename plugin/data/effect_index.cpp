@@ -1,7 +1,6 @@
 #include "plugin/data/effect_index.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 
 namespace {
@@ -10,18 +9,16 @@ namespace {
 // and the space, each have a bit of their own, so that for them a set bit says the byte is
 // in the name; every other byte shares one of the remaining bits with others.
 constexpr unsigned own_bits = 37;
-constexpr std::array<std::uint8_t, 256> byte_bits = [] {
-    std::array<std::uint8_t, 256> bits{};
-    for (unsigned byte = 0; byte < bits.size(); ++byte)
-        bits[byte] = static_cast<std::uint8_t>(byte >= 'a' && byte <= 'z'   ? byte - 'a'
-                                               : byte >= '0' && byte <= '9' ? 26 + byte - '0'
-                                               : byte == ' '                ? 36
-                                                             : own_bits + byte % (64 - own_bits));
-    return bits;
-}();
 
-unsigned bit_of(char byte) {
-    return byte_bits[static_cast<unsigned char>(byte)];
+unsigned bit_of(char text_byte) {
+    auto const byte = static_cast<unsigned char>(text_byte);
+    if (byte >= 'a' && byte <= 'z')
+        return byte - 'a';
+    if (byte >= '0' && byte <= '9')
+        return 26u + byte - '0';
+    if (byte == ' ')
+        return 36;
+    return own_bits + byte % (64 - own_bits);
 }
 
 std::uint64_t byte_set(std::string_view text) {

@@ -29,7 +29,6 @@ public:
     std::size_t preset_count() const { return presets_in_list; }
     EffectInfo const& effect(std::size_t index) const { return first[index]; }
     bool is_preset(std::size_t index) const { return presets[index] != 0; }
-    std::string_view name(std::size_t index) const;
     // The position of effect in the list, or size() when it is none of the list's records.
     std::size_t index_of(EffectInfo const* effect) const;
 
@@ -37,6 +36,8 @@ public:
     Matches find(std::string_view query) const;
 
 private:
+    std::string_view name(std::size_t index) const;
+
     EffectInfo const* first = nullptr;
     // The names one after the other: name i begins at starts[i] and ends just before
     // starts[i + 1].
