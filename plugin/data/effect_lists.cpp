@@ -68,9 +68,7 @@ bool EffectLists::save_lists() {
 }
 
 bool EffectLists::in_list(EffectInfo const& effect) const {
-    std::less<EffectInfo const*> const before;
-    return !effect_list.empty() && !before(&effect, effect_list.data()) &&
-           before(&effect, effect_list.data() + effect_list.size());
+    return effect_index.index_of(&effect) < effect_index.size();
 }
 
 void EffectLists::add_entry(EffectInfo const& effect, bool to_blacklist) {
