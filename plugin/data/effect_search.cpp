@@ -33,6 +33,8 @@ EffectSearch EffectSearch::rank(std::string_view query_text, EffectIndex const& 
             .push_back(&effects.effect(index));
     };
 
+    // Room for every possible hit at once: growing the lists hit by hit cost more than the
+    // scan itself for a one-letter query.
     result.effect_hits.reserve(effects.size() - effects.preset_count());
     result.preset_hits.reserve(effects.preset_count());
 
