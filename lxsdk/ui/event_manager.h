@@ -74,7 +74,9 @@ private:
     };
 
     // One registration, found by its id. Each object's handlers (`on`), and the handlers
-    // each owner registered (`by`), are chained through the records in registration order.
+    // each owner registered (`by`), are chained through the records in registration order;
+    // `same` links the handlers of the object that hear the same type, so that a firing
+    // walks past the object's other handlers only up to the first of its type.
     struct record {
         event_object* object;
         void const* owner;
@@ -82,6 +84,7 @@ private:
         record_state state;
         chain_link on;
         chain_link by;
+        chain_link same;
         stored_handler handler;
     };
 

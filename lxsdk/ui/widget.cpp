@@ -205,7 +205,10 @@ void widget::set_rect(math::ivec4 const& area) {
 void widget::update_anchor(math::_vec2<int> parent_size) {
     math::ivec4 const anchored =
         anchored_rect(rect, {anchor_top, anchor_bottom, anchor_left, anchor_right}, parent_size);
-    if (parent && anchored != rect)
+    // Unmoved, the widget lies inside the parent whose resize asked, and that repaints itself.
+    if (anchored == rect)
+        return;
+    if (parent)
         parent->ordered_axis = -1;
     rect = anchored;
     update();

@@ -93,8 +93,10 @@ std::string capture_name_part(std::string name) {
 std::string capture_file_name(std::string const& project_name, std::string const& comp_name,
                               std::string const& time_stamp, int number) {
     std::string tail = time_stamp;
-    if (number > 1)
-        tail += "_" + std::to_string(number);
+    if (number > 1) {
+        tail += '_';
+        tail += std::to_string(number);
+    }
     std::size_t const fixed =
         tail.size() + 1 + std::strlen(extension) + !project_name.empty() + !comp_name.empty();
     std::size_t const budget = max_name_bytes > fixed ? max_name_bytes - fixed : 0;

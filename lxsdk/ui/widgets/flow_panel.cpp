@@ -95,6 +95,7 @@ void FlowPanel::on_create() {
     if (fit_parent) {
         bind_event(this, event_type::parent_resize, &FlowPanel::fit_to_parent, this);
         fit_to_parent();
+        update_layout();
     }
 }
 
@@ -134,7 +135,13 @@ void FlowPanel::child_removed(event_info const& info) {
 }
 
 void FlowPanel::resize(event_info const& info) {
-    if (info.value != pack_xy(rect.w, rect.h) && (fill_cross || has_expanding))
+    // Stretched children follow the cross length and expanding ones the axis length; a list
+    // that only took the length of its content places nothing anew.
+    math::_vec2<int> const old = unpack_xy(info.value);
+    bool const along_x = orientation == horizontal;
+    bool const cross_changed = along_x ? old.y != rect.h : old.x != rect.w;
+    bool const axis_changed = along_x ? old.x != rect.w : old.y != rect.h;
+    if ((fill_cross && cross_changed) || (has_expanding && axis_changed))
         update_layout();
 }
 
@@ -150,16 +157,14 @@ void FlowPanel::fit_to_parent() {
             if (has_expanding)
                 area.w = parent->rect.w - rect.x;
         }
+        // A new size lays the children out again where they depend on it (resize); the
+        // same size places nothing anew.
         set_rect(area);
     }
-    update_layout();
 }
 
-void FlowPanel::update_layout() {
+std::vector<flow_slot> FlowPanel::layout_slots() const {
     bool const along_x = orientation == horizontal;
-    int const axis_length = along_x ? rect.w : rect.h;
-    int const cross_length = along_x ? rect.h : rect.w;
-
     std::vector<flow_slot> slots;
     slots.reserve(items.size());
     for (item const& i : items) {
@@ -169,6 +174,20 @@ void FlowPanel::update_layout() {
             slots.push_back({along_x ? i.child->rect.w : i.child->rect.h, false,
                              i.child->is_visible(), i.expand});
     }
+    return slots;
+}
+
+int FlowPanel::content_length() const {
+    return std::max(0,
+                    layout_flow(layout_slots(), orientation == horizontal ? rect.w : rect.h).end);
+}
+
+void FlowPanel::update_layout() {
+    bool const along_x = orientation == horizontal;
+    int const axis_length = along_x ? rect.w : rect.h;
+    int const cross_length = along_x ? rect.h : rect.w;
+
+    std::vector<flow_slot> const slots = layout_slots();
     flow_layout_result const placed = layout_flow(slots, axis_length);
 
     // Placing a child fires its handlers, which may add or remove children of this panel;

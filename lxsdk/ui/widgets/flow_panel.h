@@ -60,6 +60,8 @@ public:
     // Appends a fixed gap; the next update_layout places it.
     void add_space();
     void update_layout();
+    // How long update_layout would make the content along the axis, without placing anything.
+    int content_length() const;
 
     int orientation;
     bool fill_cross;
@@ -74,6 +76,7 @@ private:
     void child_removed(event_info const& info);
     void resize(event_info const& info);
     void fit_to_parent();
+    std::vector<flow_slot> layout_slots() const;
     void draw();
 };
 
