@@ -76,6 +76,7 @@ std::uint32_t event_manager::link(record& claimed, event_object* object, void co
         before = earlier.on.previous;
     }
     on->types |= type_bit(type);
+    object->listened_types = on->types;
     ++id_records[id >> chunk_shift]->in_use;
     return id;
 }
@@ -198,6 +199,7 @@ void event_manager::remove_events(event_object* object) {
         release(id, r, entry, r.owner == object ? entry : objects.find(r.owner)->second);
     }
     objects.erase(object);
+    object->listened_types = 0;
 }
 
 // Keeps the walk's handlers on the shared buffer for as long as it runs, also when a handler
@@ -226,6 +228,8 @@ private:
 };
 
 bool event_manager::fire_event(event_object* object, event_type type, std::uint64_t value) const {
+    if (!object || !(object->listened_types & type_bit(type)))
+        return false;
     auto const entry = objects.find(object);
     if (entry == objects.end() || !(entry->second.types & type_bit(type)))
         return false;

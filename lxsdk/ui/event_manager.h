@@ -48,7 +48,8 @@ public:
     void remove_events(event_object* object);
 
     // Calls the pair's handlers in registration order. Answers whether the pair has a
-    // handler list, even an empty one; callers bubble events on false.
+    // handler list, even an empty one; callers bubble events on false. The object must
+    // still exist, since it keeps the types it hears; has_event answers for any address.
     bool fire_event(event_object* object, event_type type, std::uint64_t value) const;
     bool has_event(event_object* object, event_type type) const;
 
