@@ -115,9 +115,9 @@ QuorvelWindow::QuorvelWindow(lxsdk::ui::window* parent, EffectsSettings* record,
 QuorvelWindow::~QuorvelWindow() {
     news.join();
     clear_rows();
-    // From the back, as the window lists them: each leaves the end of its list.
-    while (!spare_rows.empty())
-        spare_rows.pop_back();
+    // The last made first, as the spares keep them: each leaves the end of the window's list.
+    for (auto& row : spare_rows)
+        row.reset();
 }
 
 void QuorvelWindow::create_widgets() {
@@ -185,12 +185,11 @@ void QuorvelWindow::set_effects(std::vector<EffectInfo> list) {
 
 void QuorvelWindow::clear_rows() {
     selected_slot = nullptr;
-    // From the back: each row leaves the end of its parent's lists, the cheapest place, and
-    // the first row ends up last among the spares, to be taken first.
+    flow_panel.remove_children();
+    // From the back: the first row ends up last among the spares, to be taken first.
     while (!rows.empty()) {
         std::unique_ptr<EffectSlot> row = std::move(rows.back());
         rows.pop_back();
-        flow_panel.remove_child(row.get());
         forget_widget(row.get());
         row->reset();
         spare_rows.push_back(std::move(row));
@@ -200,27 +199,31 @@ void QuorvelWindow::clear_rows() {
 }
 
 EffectSlot& QuorvelWindow::take_row() {
-    if (!spare_rows.empty()) {
-        flow_panel.add_child(spare_rows.back().get());
-        rows.push_back(std::move(spare_rows.back()));
-        spare_rows.pop_back();
-        return *rows.back();
-    }
+    if (spare_rows.empty())
+        spare_rows.push_back(make_row());
+    rows.push_back(std::move(spare_rows.back()));
+    spare_rows.pop_back();
+    return *rows.back();
+}
+
+std::unique_ptr<EffectSlot> QuorvelWindow::make_row() {
     auto row = std::make_unique<EffectSlot>(this, true);
     // Later schemes reach the row through apply_color_scheme, in the list or among the spares.
     if (current_scheme) {
         row->set_colors(current_scheme->row_text, current_scheme->row_text_2);
         row->set_background(current_scheme->row_back);
     }
+    // Made in the list, which gives it its window, and taken out again: the search puts its
+    // rows into the list together.
     row->create(flow_panel, {0, 0, 100, effect_row_height});
+    flow_panel.remove_child(row.get());
     // Registered in the row's name: the records go with the row, which lives until the
     // popup goes, whatever searches show it meanwhile.
     auto& events = lxsdk::ui::event_manager::instance();
     auto const on_input = [this](event_info const& info) { on_row_input(info); };
     events.add_event(row.get(), row.get(), event_type::key_down, on_input);
     events.add_event(row.get(), row.get(), event_type::mouse_down, on_input);
-    rows.push_back(std::move(row));
-    return *rows.back();
+    return row;
 }
 
 bool QuorvelWindow::modal_open() const {
@@ -338,25 +341,35 @@ void QuorvelWindow::search() {
     vec4 const presets_bullet = current_scheme ? current_scheme->presets_bullet : transparent;
 
     rows.reserve(lists.effects().size());
+    // The rows of a section go into the list together, under their header.
+    std::vector<lxsdk::ui::widget*> section;
+    section.reserve(std::max(found.effect_hits.size(), found.preset_hits.size()));
     auto const add_row = [&](EffectInfo const* item, bool favourite) {
         EffectSlot& row = take_row();
         row.effect = item;
         row.favourite = favourite;
         row.shortcut_labels = labels;
-        if (rows.size() == 1) {
-            row.set_selected(true);
-            selected_slot = &row;
-        }
+        section.push_back(&row);
+    };
+    auto const end_section = [&] {
+        flow_panel.add_children(section);
+        section.clear();
     };
     for (std::size_t i = 0; i < found.effect_hits.size(); ++i) {
         if (!effects_header)
             make_header(effects_header, "Effects", effects_bullet);
         add_row(found.effect_hits[i], found.is_favourite_effect(i));
     }
+    end_section();
     for (std::size_t i = 0; i < found.preset_hits.size(); ++i) {
         if (!presets_header)
             make_header(presets_header, "Presets", presets_bullet);
         add_row(found.preset_hits[i], found.is_favourite_preset(i));
+    }
+    end_section();
+    if (!rows.empty()) {
+        rows.front()->set_selected(true);
+        selected_slot = rows.front().get();
     }
     if (rows.empty() && !query.empty())
         make_header(effects_header, "No Matches", transparent);

@@ -152,8 +152,9 @@ private:
     void place_at_cursor();
     // Takes every row out of the list into the spares, and destroys the headers.
     void clear_rows();
-    // Appends a row to the list: a spare when there is one, else a new one.
+    // Appends a row to `rows`, still out of the list: a spare when there is one, else a new one.
     EffectSlot& take_row();
+    std::unique_ptr<EffectSlot> make_row();
     // The list beside the scroll bar or, without it, across the window.
     void set_list_width(bool beside_bar);
     void make_header(std::unique_ptr<HeaderSlot>& header, char const* title,

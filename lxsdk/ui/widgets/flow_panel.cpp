@@ -1,6 +1,7 @@
 #include "lxsdk/ui/widgets/flow_panel.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -106,17 +107,39 @@ void FlowPanel::add_space() {
     items.push_back(gap);
 }
 
-void FlowPanel::child_added(event_info const& info) {
-    widget* const child = widget_of(info);
+void FlowPanel::remove_children() {
+    // From the back, as remove_child finds its children fastest.
+    while (!children.empty())
+        detach_child(children.back());
+    std::erase_if(items, [](item const& i) { return i.kind == widget_item; });
+    has_expanding = false;
+}
+
+void FlowPanel::add_children(std::span<widget* const> rows) {
+    children.reserve(children.size() + rows.size());
+    items.reserve(items.size() + rows.size());
+    for (widget* row : rows) {
+        assert(!dynamic_cast<FlowPanel const*>(row) && "add_children takes rows, not panels");
+        attach_child(row);
+        item added;
+        added.child = row;
+        items.push_back(added);
+    }
+}
+
+FlowPanel::item FlowPanel::item_of(widget* child) const {
     // A cross-running panel that follows this one's size is a column or row meant to take
     // the room that is left.
     auto const* const flow = dynamic_cast<FlowPanel const*>(child);
-    bool const expand = flow && flow->orientation != orientation && flow->fit_parent;
-    item added;
-    added.child = child;
-    added.expand = expand;
-    items.push_back(added);
-    has_expanding = has_expanding || expand;
+    item made;
+    made.child = child;
+    made.expand = flow && flow->orientation != orientation && flow->fit_parent;
+    return made;
+}
+
+void FlowPanel::child_added(event_info const& info) {
+    items.push_back(item_of(widget_of(info)));
+    has_expanding = has_expanding || items.back().expand;
 }
 
 void FlowPanel::child_removed(event_info const& info) {
