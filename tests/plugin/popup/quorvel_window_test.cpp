@@ -175,11 +175,7 @@ TEST_F(PopupSearch, ARowShownAgainKeepsNothingOfItsFormerSearch) {
 
 TEST_F(PopupSearch, EverySearchPlacesItsRowsAtTheListsWidthWithTheWholeListsScrollRange) {
     make_popup(nullptr, nullptr);
-    std::vector<EffectInfo> effects;
-    for (int i = 1; i <= 9; ++i)
-        effects.push_back(plugin_testing::make_effect(i, "Glow " + std::to_string(i), "Stylize"));
-    effects.push_back(plugin_testing::make_effect(-1, "Glow Fade", ""));
-    popup->set_effects(std::move(effects));
+    popup->set_effects(plugin_testing::glow_effects());
     popup->show(true);
     // "glow" lists nine effects under their header and the preset under its own: 340 units
     // in a list of at most 231. Rows come back from wider and narrower lists.
