@@ -63,7 +63,20 @@ std::uint32_t event_manager::link(record& claimed, event_object* object, void co
     claimed.state = record_state::live;
     append(on->on, id, &record::on);
     append(by->by, id, &record::by);
+    // The object's last handler of the type so far; registration walks back to it once, so
+    // that every firing need not.
+    claimed.same = {none, none};
+    for (std::uint32_t before = claimed.on.previous; before != none;) {
+        record& earlier = record_of(before);
+        if (earlier.type == type) {
+            claimed.same.previous = before;
+            earlier.same.next = id;
+            break;
+        }
+        before = earlier.on.previous;
+    }
     on->types |= type_bit(type);
+    object->listened_types = on->types;
     ++id_records[id >> chunk_shift]->in_use;
     return id;
 }
@@ -116,6 +129,12 @@ void event_manager::unlink(chain& from, record& r, chain_link record::*link) {
 void event_manager::release(std::uint32_t id, record& r, object_entry& on, object_entry& by) {
     unlink(on.on, r, &record::on);
     unlink(by.by, r, &record::by);
+    // The first handler of a type is found from the object's chain, so the type's own chain
+    // keeps no head to mend.
+    if (r.same.previous != none)
+        record_of(r.same.previous).same.next = r.same.next;
+    if (r.same.next != none)
+        record_of(r.same.next).same.previous = r.same.previous;
     if (walk_depth > 0 && (r.handler.destroy || in_walk(r))) {
         r.state = record_state::retired;
         r.on.next = retired_first;
@@ -180,6 +199,7 @@ void event_manager::remove_events(event_object* object) {
         release(id, r, entry, r.owner == object ? entry : objects.find(r.owner)->second);
     }
     objects.erase(object);
+    object->listened_types = 0;
 }
 
 // Keeps the walk's handlers on the shared buffer for as long as it runs, also when a handler
@@ -208,6 +228,8 @@ private:
 };
 
 bool event_manager::fire_event(event_object* object, event_type type, std::uint64_t value) const {
+    if (!object || !(object->listened_types & type_bit(type)))
+        return false;
     auto const entry = objects.find(object);
     if (entry == objects.end() || !(entry->second.types & type_bit(type)))
         return false;
@@ -219,12 +241,11 @@ bool event_manager::fire_event(event_object* object, event_type type, std::uint6
     // is only retired, its record kept until the outermost walk ends: it may be the one
     // that is running, and the copy still points at it.
     walk_scope const scope(*this);
-    for (std::uint32_t id = entry->second.on.first; id != none;) {
-        record& r = record_of(id);
-        if (r.type == type)
-            walk_records.push_back(&r);
-        id = r.on.next;
-    }
+    std::uint32_t id = entry->second.on.first;
+    while (id != none && record_of(id).type != type)
+        id = record_of(id).on.next;
+    for (; id != none; id = record_of(id).same.next)
+        walk_records.push_back(&record_of(id));
     std::size_t const end = walk_records.size();
     event_info const info{object, type, value};
     // By index: a nested firing may grow the buffer.

@@ -48,7 +48,8 @@ public:
     void remove_events(event_object* object);
 
     // Calls the pair's handlers in registration order. Answers whether the pair has a
-    // handler list, even an empty one; callers bubble events on false.
+    // handler list, even an empty one; callers bubble events on false. The object must
+    // still exist, since it keeps the types it hears; has_event answers for any address.
     bool fire_event(event_object* object, event_type type, std::uint64_t value) const;
     bool has_event(event_object* object, event_type type) const;
 
@@ -74,7 +75,9 @@ private:
     };
 
     // One registration, found by its id. Each object's handlers (`on`), and the handlers
-    // each owner registered (`by`), are chained through the records in registration order.
+    // each owner registered (`by`), are chained through the records in registration order;
+    // `same` links the handlers of the object that hear the same type, so that a firing
+    // walks past the object's other handlers only up to the first of its type.
     struct record {
         event_object* object;
         void const* owner;
@@ -82,6 +85,7 @@ private:
         record_state state;
         chain_link on;
         chain_link by;
+        chain_link same;
         stored_handler handler;
     };
 

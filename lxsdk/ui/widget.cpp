@@ -87,6 +87,11 @@ void widget::create(math::ivec4 const& area) {
 }
 
 void widget::add_child(widget* child) {
+    attach_child(child);
+    fire(this, event_type::child_added, reinterpret_cast<std::uintptr_t>(child));
+}
+
+void widget::attach_child(widget* child) {
     if (window)
         ++window->tree_changes;
     ordered_axis = -1;
@@ -94,10 +99,14 @@ void widget::add_child(widget* child) {
     child->set_parent_enable(enabled);
     child->set_parent_visibility(shown);
     children.push_back(child);
-    fire(this, event_type::child_added, reinterpret_cast<std::uintptr_t>(child));
 }
 
 void widget::remove_child(widget* child) {
+    detach_child(child);
+    fire(this, event_type::child_removed, reinterpret_cast<std::uintptr_t>(child));
+}
+
+void widget::detach_child(widget* child) {
     if (window)
         ++window->tree_changes;
     ordered_axis = -1;
@@ -113,7 +122,6 @@ void widget::remove_child(widget* child) {
     child->parent_visible = true;
     for (widget* grandchild : child->children)
         grandchild->set_parent_visibility(child->shown);
-    fire(this, event_type::child_removed, reinterpret_cast<std::uintptr_t>(child));
 }
 
 void widget::show(bool s) {
@@ -205,7 +213,10 @@ void widget::set_rect(math::ivec4 const& area) {
 void widget::update_anchor(math::_vec2<int> parent_size) {
     math::ivec4 const anchored =
         anchored_rect(rect, {anchor_top, anchor_bottom, anchor_left, anchor_right}, parent_size);
-    if (parent && anchored != rect)
+    // Unmoved, the widget lies inside the parent whose resize asked, and that repaints itself.
+    if (anchored == rect)
+        return;
+    if (parent)
         parent->ordered_axis = -1;
     rect = anchored;
     update();

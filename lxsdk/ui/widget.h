@@ -46,6 +46,10 @@ public:
 
     void add_child(widget* child);
     void remove_child(widget* child);
+    // What add_child and remove_child do to the tree, without telling this widget: for a
+    // container that keeps its own account of its children and moves many at once.
+    void attach_child(widget* child);
+    void detach_child(widget* child);
 
     void show(bool s);
     void set_parent_visibility(bool v);

@@ -116,6 +116,13 @@ void window::remove_widget(widget* w) {
     // rows are emptied from their end.
     if (auto const found = std::find(widgets.rbegin(), widgets.rend(), w); found != widgets.rend())
         widgets.erase(std::next(found).base());
+    forget_widget(w);
+    if (tooltip && tooltip->style_source == w)
+        tooltip->style_source = &root;
+    native_window->unset_timer_events(*w);
+}
+
+void window::forget_widget(widget* w) {
     if (hovered == w)
         hovered = nullptr;
     if (focused == w)
@@ -124,9 +131,6 @@ void window::remove_widget(widget* w) {
         tooltip_widget = nullptr;
         hide_tooltip();
     }
-    if (tooltip && tooltip->style_source == w)
-        tooltip->style_source = &root;
-    native_window->unset_timer_events(*w);
 }
 
 bool window::is_registered(widget const* w) const {

@@ -55,6 +55,10 @@ public:
     widget& get_root_widget() { return root; }
     void add_widget(widget* w);
     void remove_widget(widget* w);
+    // Lets go of `w` as the hovered and focused widget and as the tooltip's, as when it leaves
+    // the window: for a widget taken out of the tree to be used again later, so that the next
+    // mouse move enters whatever lies under the cursor.
+    void forget_widget(widget* w);
     void set_focus(widget* w, focus_cause cause);
     void focus_next_widget();
     void focus_previous_widget();

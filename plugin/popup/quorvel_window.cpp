@@ -115,6 +115,9 @@ QuorvelWindow::QuorvelWindow(lxsdk::ui::window* parent, EffectsSettings* record,
 QuorvelWindow::~QuorvelWindow() {
     news.join();
     clear_rows();
+    // The last made first, as the spares keep them: each leaves the end of the window's list.
+    for (auto& row : spare_rows)
+        row.reset();
 }
 
 void QuorvelWindow::create_widgets() {
@@ -182,11 +185,45 @@ void QuorvelWindow::set_effects(std::vector<EffectInfo> list) {
 
 void QuorvelWindow::clear_rows() {
     selected_slot = nullptr;
-    // From the back: each row leaves the end of its parent's lists, the cheapest place.
-    while (!rows.empty())
+    flow_panel.remove_children();
+    // From the back: the first row ends up last among the spares, to be taken first.
+    while (!rows.empty()) {
+        std::unique_ptr<EffectSlot> row = std::move(rows.back());
         rows.pop_back();
+        forget_widget(row.get());
+        row->reset();
+        spare_rows.push_back(std::move(row));
+    }
     effects_header.reset();
     presets_header.reset();
+}
+
+EffectSlot& QuorvelWindow::take_row() {
+    if (spare_rows.empty())
+        spare_rows.push_back(make_row());
+    rows.push_back(std::move(spare_rows.back()));
+    spare_rows.pop_back();
+    return *rows.back();
+}
+
+std::unique_ptr<EffectSlot> QuorvelWindow::make_row() {
+    auto row = std::make_unique<EffectSlot>(this, true);
+    // Later schemes reach the row through apply_color_scheme, in the list or among the spares.
+    if (current_scheme) {
+        row->set_colors(current_scheme->row_text, current_scheme->row_text_2);
+        row->set_background(current_scheme->row_back);
+    }
+    // Made in the list, which gives it its window, and taken out again: the search puts its
+    // rows into the list together.
+    row->create(flow_panel, {0, 0, 100, effect_row_height});
+    flow_panel.remove_child(row.get());
+    // Registered in the row's name: the records go with the row, which lives until the
+    // popup goes, whatever searches show it meanwhile.
+    auto& events = lxsdk::ui::event_manager::instance();
+    auto const on_input = [this](event_info const& info) { on_row_input(info); };
+    events.add_event(row.get(), row.get(), event_type::key_down, on_input);
+    events.add_event(row.get(), row.get(), event_type::mouse_down, on_input);
+    return row;
 }
 
 bool QuorvelWindow::modal_open() const {
@@ -304,42 +341,49 @@ void QuorvelWindow::search() {
     vec4 const presets_bullet = current_scheme ? current_scheme->presets_bullet : transparent;
 
     rows.reserve(lists.effects().size());
+    // The rows of a section go into the list together, under their header.
+    std::vector<lxsdk::ui::widget*> section;
+    section.reserve(std::max(found.effect_hits.size(), found.preset_hits.size()));
     auto const add_row = [&](EffectInfo const* item, bool favourite) {
-        auto row = std::make_unique<EffectSlot>(this, true);
-        row->effect = item;
-        row->favourite = favourite;
-        row->shortcut_labels = labels;
-        if (current_scheme) {
-            row->set_colors(current_scheme->row_text, current_scheme->row_text_2);
-            row->set_background(current_scheme->row_back);
-        }
-        row->create(flow_panel, {0, 0, 100, effect_row_height});
-        if (rows.empty()) {
-            row->set_selected(true);
-            selected_slot = row.get();
-        }
-        // Registered in the row's name: the records go with the row rather than piling up
-        // on the popup search after search. The rows die before the popup does.
-        auto& events = lxsdk::ui::event_manager::instance();
-        auto const on_input = [this](event_info const& info) { on_row_input(info); };
-        events.add_event(row.get(), row.get(), event_type::key_down, on_input);
-        events.add_event(row.get(), row.get(), event_type::mouse_down, on_input);
-        rows.push_back(std::move(row));
+        EffectSlot& row = take_row();
+        row.effect = item;
+        row.favourite = favourite;
+        row.shortcut_labels = labels;
+        section.push_back(&row);
+    };
+    auto const end_section = [&] {
+        flow_panel.add_children(section);
+        section.clear();
     };
     for (std::size_t i = 0; i < found.effect_hits.size(); ++i) {
         if (!effects_header)
             make_header(effects_header, "Effects", effects_bullet);
         add_row(found.effect_hits[i], found.is_favourite_effect(i));
     }
+    end_section();
     for (std::size_t i = 0; i < found.preset_hits.size(); ++i) {
         if (!presets_header)
             make_header(presets_header, "Presets", presets_bullet);
         add_row(found.preset_hits[i], found.is_favourite_preset(i));
     }
+    end_section();
+    if (!rows.empty()) {
+        rows.front()->set_selected(true);
+        selected_slot = rows.front().get();
+    }
     if (rows.empty() && !query.empty())
         make_header(effects_header, "No Matches", transparent);
 
-    flow_panel.update_layout();
+    // The rows are placed once, at the width the list ends with: a list taller than it may
+    // grow gets the scroll bar below. Placed at the width of the search before, each of
+    // them would be moved twice. A new width lays the list out by itself, its rows
+    // stretching across it.
+    bool const scrolls = flow_panel.content_length() > max_list_height;
+    int const width = flow_panel.rect.w;
+    if (scrolls != scroll_bar.shown)
+        set_list_width(scrolls);
+    if (flow_panel.rect.w == width)
+        flow_panel.update_layout();
     search_box.update();
     update_layout();
     root.update();
@@ -359,16 +403,21 @@ void QuorvelWindow::update_layout() {
     ivec4 const r = native_window->get_rect();
     set_rect({r.x, r.y, r.w, height});
 
-    int const w = current_size.x;
     scroll_bar.update_bar();
     if (scroll_bar.max_position > 0 && !scroll_bar.shown) {
         scroll_bar.show(true);
-        list_panel.set_rect({list.x, list.y, w - list_width_beside_bar, h});
+        set_list_width(true);
     } else if (scroll_bar.max_position <= 0 && scroll_bar.shown) {
         scroll_bar.show(false);
-        list_panel.set_rect({list.x, list.y, w - list_width_alone, h});
+        set_list_width(false);
     }
     native_window->fit_to_monitor();
+}
+
+void QuorvelWindow::set_list_width(bool beside_bar) {
+    ivec4 const list = list_panel.rect;
+    int const taken = beside_bar ? list_width_beside_bar : list_width_alone;
+    list_panel.set_rect({list.x, list.y, current_size.x - taken, list.h});
 }
 
 void QuorvelWindow::apply_effect(EffectInfo const& chosen) {
@@ -619,9 +668,11 @@ void QuorvelWindow::apply_color_scheme(int index, bool force) {
         header->set_text_color(s.section_text);
         header->set_background(s.section_back);
     }
-    for (auto const& row : rows) {
-        row->set_colors(s.row_text, s.row_text_2);
-        row->set_background(s.row_back);
+    for (auto const* list : {&rows, &spare_rows}) {
+        for (auto const& row : *list) {
+            row->set_colors(s.row_text, s.row_text_2);
+            row->set_background(s.row_back);
+        }
     }
     scroll_bar.set_color_scheme(s);
     root.update();

@@ -52,7 +52,7 @@ public:
     ~QuorvelWindow() override;
 
     // Replaces the effect list and reads both list files again. The rows and headers of the
-    // last search point into the old list, so they go first.
+    // last search point into the old list, so they leave the list first.
     void set_effects(std::vector<EffectInfo> list);
 
     // The plug-in object's requests; the names say what the host has selected (empty for
@@ -150,7 +150,13 @@ private:
     void register_events();
     void show_popup();
     void place_at_cursor();
+    // Takes every row out of the list into the spares, and destroys the headers.
     void clear_rows();
+    // Appends a row to `rows`, still out of the list: a spare when there is one, else a new one.
+    EffectSlot& take_row();
+    std::unique_ptr<EffectSlot> make_row();
+    // The list beside the scroll bar or, without it, across the window.
+    void set_list_width(bool beside_bar);
     void make_header(std::unique_ptr<HeaderSlot>& header, char const* title,
                      lxsdk::math::vec4 const& bullet);
     void select_row(std::size_t index);
@@ -165,4 +171,10 @@ private:
     void hide();
 
     int modal_windows = 0;
+    // Rows of former searches, out of the list and reset, for the next searches to show
+    // again: making and destroying thousands of widgets per keystroke cost most of a search.
+    // The last one is taken first, so each search shows the same widget at the same place in
+    // the list as the one before, and its layout moves nothing that need not move. Declared
+    // last, so that they go before the panels whose window they are registered with.
+    std::vector<std::unique_ptr<EffectSlot>> spare_rows;
 };

@@ -53,6 +53,17 @@ void EffectSlot::set_selected(bool s) {
     update();
 }
 
+void EffectSlot::reset() {
+    if (alive) {
+        *alive = false;
+        alive.reset();
+    }
+    effect = nullptr;
+    favourite = false;
+    selected = false;
+    menu_open = false;
+}
+
 void EffectSlot::set_colors(vec4 const& text, vec4 const& second) {
     text_color = text;
     second_color = second;

@@ -20,6 +20,11 @@ public:
     ~EffectSlot() override;
 
     void set_selected(bool s);
+    // Takes the row back to how it was made, out of its list, for another search to use:
+    // no effect, no favourite mark, neither selected nor drawn as having its menu open, and a
+    // menu still being tracked finds the row gone. The labels stay until the next user sets
+    // its own, which then reuses their storage.
+    void reset();
     // Rows draw only the first colour; the second is kept for their users.
     void set_colors(lxsdk::math::vec4 const& text, lxsdk::math::vec4 const& second);
 
@@ -39,7 +44,7 @@ private:
     void on_hover(lxsdk::ui::event_info const& info);
     void open_context_menu(lxsdk::ui::event_info const& info);
 
-    // Made when the menu opens and cleared by the destructor, so the menu's modal loop can
-    // tell that the row is gone; a search makes thousands of rows that never open one.
+    // Made when the menu opens and cleared by the destructor or a reset, so the menu's modal
+    // loop can tell that the row is gone; a search shows thousands of rows that never open one.
     std::shared_ptr<bool> alive;
 };

@@ -1,6 +1,7 @@
 #include "lxsdk/ui/widgets/flow_panel.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -95,6 +96,7 @@ void FlowPanel::on_create() {
     if (fit_parent) {
         bind_event(this, event_type::parent_resize, &FlowPanel::fit_to_parent, this);
         fit_to_parent();
+        update_layout();
     }
 }
 
@@ -105,17 +107,39 @@ void FlowPanel::add_space() {
     items.push_back(gap);
 }
 
-void FlowPanel::child_added(event_info const& info) {
-    widget* const child = widget_of(info);
+void FlowPanel::remove_children() {
+    // From the back, as remove_child finds its children fastest.
+    while (!children.empty())
+        detach_child(children.back());
+    std::erase_if(items, [](item const& i) { return i.kind == widget_item; });
+    has_expanding = false;
+}
+
+void FlowPanel::add_children(std::span<widget* const> rows) {
+    children.reserve(children.size() + rows.size());
+    items.reserve(items.size() + rows.size());
+    for (widget* row : rows) {
+        assert(!dynamic_cast<FlowPanel const*>(row) && "add_children takes rows, not panels");
+        attach_child(row);
+        item added;
+        added.child = row;
+        items.push_back(added);
+    }
+}
+
+FlowPanel::item FlowPanel::item_of(widget* child) const {
     // A cross-running panel that follows this one's size is a column or row meant to take
     // the room that is left.
     auto const* const flow = dynamic_cast<FlowPanel const*>(child);
-    bool const expand = flow && flow->orientation != orientation && flow->fit_parent;
-    item added;
-    added.child = child;
-    added.expand = expand;
-    items.push_back(added);
-    has_expanding = has_expanding || expand;
+    item made;
+    made.child = child;
+    made.expand = flow && flow->orientation != orientation && flow->fit_parent;
+    return made;
+}
+
+void FlowPanel::child_added(event_info const& info) {
+    items.push_back(item_of(widget_of(info)));
+    has_expanding = has_expanding || items.back().expand;
 }
 
 void FlowPanel::child_removed(event_info const& info) {
@@ -134,7 +158,13 @@ void FlowPanel::child_removed(event_info const& info) {
 }
 
 void FlowPanel::resize(event_info const& info) {
-    if (info.value != pack_xy(rect.w, rect.h) && (fill_cross || has_expanding))
+    // Stretched children follow the cross length and expanding ones the axis length; a list
+    // that only took the length of its content places nothing anew.
+    math::_vec2<int> const old = unpack_xy(info.value);
+    bool const along_x = orientation == horizontal;
+    bool const cross_changed = along_x ? old.y != rect.h : old.x != rect.w;
+    bool const axis_changed = along_x ? old.x != rect.w : old.y != rect.h;
+    if ((fill_cross && cross_changed) || (has_expanding && axis_changed))
         update_layout();
 }
 
@@ -150,16 +180,14 @@ void FlowPanel::fit_to_parent() {
             if (has_expanding)
                 area.w = parent->rect.w - rect.x;
         }
+        // A new size lays the children out again where they depend on it (resize); the
+        // same size places nothing anew.
         set_rect(area);
     }
-    update_layout();
 }
 
-void FlowPanel::update_layout() {
+std::vector<flow_slot> FlowPanel::layout_slots() const {
     bool const along_x = orientation == horizontal;
-    int const axis_length = along_x ? rect.w : rect.h;
-    int const cross_length = along_x ? rect.h : rect.w;
-
     std::vector<flow_slot> slots;
     slots.reserve(items.size());
     for (item const& i : items) {
@@ -169,6 +197,20 @@ void FlowPanel::update_layout() {
             slots.push_back({along_x ? i.child->rect.w : i.child->rect.h, false,
                              i.child->is_visible(), i.expand});
     }
+    return slots;
+}
+
+int FlowPanel::content_length() const {
+    return std::max(0,
+                    layout_flow(layout_slots(), orientation == horizontal ? rect.w : rect.h).end);
+}
+
+void FlowPanel::update_layout() {
+    bool const along_x = orientation == horizontal;
+    int const axis_length = along_x ? rect.w : rect.h;
+    int const cross_length = along_x ? rect.h : rect.w;
+
+    std::vector<flow_slot> const slots = layout_slots();
     flow_layout_result const placed = layout_flow(slots, axis_length);
 
     // Placing a child fires its handlers, which may add or remove children of this panel;

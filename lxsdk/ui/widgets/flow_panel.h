@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "lxsdk/ui/event_info.h"
@@ -59,7 +60,16 @@ public:
 
     // Appends a fixed gap; the next update_layout places it.
     void add_space();
+    // Every child out at once (the gaps stay), and rows back in at the end at once, as
+    // remove_child and add_child would do one by one but without their events, which only
+    // the panel itself hears: for an owner that keeps the rows of a long list for later.
+    // Rows that come back belong to the panel's window, have no parent and are no flow
+    // panels: they never expand.
+    void remove_children();
+    void add_children(std::span<widget* const> rows);
     void update_layout();
+    // How long update_layout would make the content along the axis, without placing anything.
+    int content_length() const;
 
     int orientation;
     bool fill_cross;
@@ -70,10 +80,12 @@ public:
 
 private:
     void on_create();
+    item item_of(widget* child) const;
     void child_added(event_info const& info);
     void child_removed(event_info const& info);
     void resize(event_info const& info);
     void fit_to_parent();
+    std::vector<flow_slot> layout_slots() const;
     void draw();
 };
 

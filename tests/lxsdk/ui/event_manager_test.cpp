@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lxsdk/ui/event_manager.h"
@@ -113,6 +114,52 @@ TEST(EventManager, HandlersRunInOrderAndOneAddedDuringFiringWaitsForTheNext) {
     log.clear();
     fire(target, event_type::action);
     EXPECT_EQ(log, (event_log{"first", "second", "third"}));
+}
+
+TEST(EventManager, HandlersOfOneTypeKeepTheirOrderWhateverIsRemovedAroundThem) {
+    // Handlers of two types interleaved on one object, d for draw and r for resize; the
+    // removed ones go, then one more of each type joins, last.
+    struct {
+        std::vector<std::string> removed;
+        event_log draws;
+        event_log resizes;
+        char const* reason;
+    } const cases[] = {
+        {{}, {"d1", "d2", "d3", "d4"}, {"r1", "r2", "r3"}, "nothing removed"},
+        {{"d1"}, {"d2", "d3", "d4"}, {"r1", "r2", "r3"}, "the object's first handler"},
+        {{"d2"}, {"d1", "d3", "d4"}, {"r1", "r2", "r3"}, "one between others of its type"},
+        {{"d3", "r2"}, {"d1", "d2", "d4"}, {"r1", "r3"}, "the last of each type"},
+        {{"r1", "d1", "d2", "d3"}, {"d4"}, {"r2", "r3"}, "every draw before the new one"},
+    };
+    for (auto const& c : cases) {
+        event_log log;
+        probe target(log, "target");
+        std::vector<std::pair<std::string, std::uint32_t>> ids;
+        auto const add = [&](std::string const& name, event_type type) {
+            ids.emplace_back(
+                name, events().add_event(&target, &target, type,
+                                         [&log, name](event_info const&) { log.push_back(name); }));
+        };
+        add("d1", event_type::draw);
+        add("r1", event_type::resize);
+        add("d2", event_type::draw);
+        add("r2", event_type::resize);
+        add("d3", event_type::draw);
+        for (auto const& name : c.removed) {
+            for (auto const& [added, id] : ids) {
+                if (added == name)
+                    events().remove_event(id);
+            }
+        }
+        add("d4", event_type::draw);
+        add("r3", event_type::resize);
+
+        EXPECT_TRUE(fire(target, event_type::draw)) << c.reason;
+        EXPECT_EQ(log, c.draws) << c.reason;
+        log.clear();
+        EXPECT_TRUE(fire(target, event_type::resize)) << c.reason;
+        EXPECT_EQ(log, c.resizes) << c.reason;
+    }
 }
 
 TEST(EventManager, PairsWithoutHandlerListAnswerFalse) {

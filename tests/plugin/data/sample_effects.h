@@ -33,6 +33,16 @@ inline std::vector<EffectInfo> sample_effects() {
     };
 }
 
+// Nine effects "Glow 1" to "Glow 9" and the preset "Glow Fade": for "glow", a list taller
+// than the popup's, which scrolls.
+inline std::vector<EffectInfo> glow_effects() {
+    std::vector<EffectInfo> effects;
+    for (int i = 1; i <= 9; ++i)
+        effects.push_back(make_effect(i, "Glow " + std::to_string(i), "Stylize"));
+    effects.push_back(make_effect(-1, "Glow Fade", ""));
+    return effects;
+}
+
 // The entry of effects named name (display name), which must be there.
 inline EffectInfo const& named(std::vector<EffectInfo> const& effects, std::string const& name) {
     for (auto const& effect : effects)

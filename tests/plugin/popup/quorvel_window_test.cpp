@@ -131,6 +131,85 @@ TEST_F(PopupSearch, ARowAppliesOnEnterAndOnAnyPressButTheRightButton) {
     }
 }
 
+TEST_F(PopupSearch, ARowShownAgainKeepsNothingOfItsFormerSearch) {
+    // Each search after "blur" shows some of the same row widgets again; before it, every
+    // row is left as the user could leave it: hovered, highlighted, drawn with its menu open.
+    struct {
+        char const* query;
+        std::vector<std::string> shown;
+        char const* reason;
+    } const cases[] = {
+        {"grain", {"[Effects]", "*Noise"}, "the first row: found through an alias"},
+        {"noise", {"[Effects]", "Noise"}, "the same effect found by name has no favourite mark"},
+        {"glow", {"[Presets]", "Glow Pulse"}, "a preset where an effect was"},
+        {"zzz", {"[No Matches]"}, "no row at all"},
+        {"blur",
+         {"[Effects]", "*Fast Blur", "*Camera Lens Blur", "CC Radial Blur", "[Presets]", "Blur Lab",
+          "Blur Fade"},
+         "more rows than the search before"},
+    };
+    make_popup(search_text, nullptr);
+    popup->show(true);
+    type_query("blur");
+    for (auto const& c : cases) {
+        for (auto const& row : popup->rows) {
+            event_manager::instance().fire_event(row.get(), event_type::mouse_enter, 0);
+            row->selected = true;
+            row->menu_open = true;
+        }
+        if (!popup->rows.empty())
+            popup->hovered = popup->rows.back().get();
+
+        type_query(c.query);
+        EXPECT_THAT(listing(), ElementsAreArray(c.shown)) << c.reason;
+        for (auto const& row : popup->rows) {
+            EXPECT_EQ(row->selected, row == popup->rows.front()) << c.reason;
+            EXPECT_FALSE(row->menu_open) << c.reason;
+        }
+        EXPECT_EQ(popup->selected_slot, popup->rows.empty() ? nullptr : popup->rows.front().get())
+            << c.reason;
+        EXPECT_FALSE(popup->modal_open()) << c.reason;
+        EXPECT_EQ(popup->hovered, nullptr) << "the next mouse move enters anew: " << c.reason;
+    }
+}
+
+TEST_F(PopupSearch, EverySearchPlacesItsRowsAtTheListsWidthWithTheWholeListsScrollRange) {
+    make_popup(nullptr, nullptr);
+    popup->set_effects(plugin_testing::glow_effects());
+    popup->show(true);
+    // "glow" lists nine effects under their header and the preset under its own: 340 units
+    // in a list of at most 231. Rows come back from wider and narrower lists.
+    struct {
+        char const* query;
+        std::size_t rows;
+        int content;
+        char const* reason;
+    } const cases[] = {
+        {"glow", 10, 340, "from an empty list: beside the scroll bar"},
+        {"glow 1", 1, 50, "one of the same rows: across the window"},
+        {"glow", 10, 340, "back beside the bar"},
+        {"glow f", 1, 50, "a preset row in the place of an effect row"},
+        {"", 0, 0, "an empty query"},
+        {"glow", 10, 340, "from nothing again"},
+    };
+    for (auto const& c : cases) {
+        type_query(c.query);
+        ASSERT_EQ(popup->rows.size(), c.rows) << c.reason;
+        bool const scrolls = c.content > popup->max_list_height;
+        int const width = popup->current_size.x - (scrolls ? 20 : 2);
+        EXPECT_EQ(popup->flow_panel.rect.h, c.content) << c.reason;
+        EXPECT_EQ(popup->list_panel.rect.w, width) << c.reason;
+        EXPECT_EQ(popup->scroll_bar.shown, scrolls) << c.reason;
+        EXPECT_EQ(popup->scroll_bar.max_position, scrolls ? c.content - 231 : 0) << c.reason;
+        int y = 0;
+        for (lxsdk::ui::widget const* child : popup->flow_panel.children) {
+            EXPECT_EQ(child->rect, (lxsdk::math::ivec4{0, y, width, child->rect.h})) << c.reason;
+            y += child->rect.h;
+        }
+        EXPECT_EQ(y, c.content) << c.reason;
+    }
+}
+
 TEST_F(PopupSearch, ReplacingTheEffectsDropsRowsHeadersAndSelectionFirst) {
     make_popup(search_text, nullptr);
     type_query("blur");

@@ -201,6 +201,45 @@ TEST_F(FlowPanelTest, ARowThatAnotherRowsPlacementDestroysIsNotPlaced) {
     EXPECT_EQ(third.rect, (ivec4{0, 20, 100, 40})) << "the next layout closes the gap";
 }
 
+TEST_F(FlowPanelTest, RowsTakenOutTogetherComeBackInTheOrderGivenAsIfAddedOneByOne) {
+    FlowPanel list(0, false, true, true);
+    list.create(root(), {0, 0, 100, 0});
+    widget first, second, third;
+    first.create(list, {0, 0, 10, 20});
+    list.add_space();
+    second.create(list, {0, 0, 10, 30});
+    third.create(list, {0, 0, 10, 40});
+    list.enable(false);
+    list.update_layout();
+    event_recorder events;
+    events.listen(list, "list", {event_type::child_added, event_type::child_removed});
+
+    list.remove_children();
+    EXPECT_TRUE(list.children.empty());
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.items[0].kind, FlowPanel::gap_item) << "gaps stay";
+    for (widget const* row : {&first, &second, &third}) {
+        EXPECT_EQ(row->parent, nullptr);
+        EXPECT_TRUE(row->parent_enabled) << "out of the disabled panel";
+    }
+    list.update_layout();
+    EXPECT_EQ(list.rect.h, 9) << "only the gap";
+
+    widget* const back[] = {&third, &first};
+    list.add_children(back);
+    EXPECT_EQ(list.children, (std::vector<widget*>{&third, &first}));
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_EQ(list.items[1].child, &third);
+    EXPECT_EQ(list.items[2].child, &first);
+    EXPECT_EQ(third.parent, &list);
+    EXPECT_FALSE(third.parent_enabled) << "in the disabled panel again";
+    list.update_layout();
+    EXPECT_EQ(third.rect, (ivec4{0, 9, 100, 40}));
+    EXPECT_EQ(first.rect, (ivec4{0, 49, 100, 20}));
+    EXPECT_EQ(list.rect.h, 69);
+    EXPECT_TRUE(events.take().empty()) << "only the panel keeps account of its rows";
+}
+
 TEST_F(FlowPanelTest, ARowSideBySideTakesTheWidthOfItsContent) {
     FlowPanel bar(1, false, true, true);
     bar.create(root(), {10, 10, 300, 40});

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ namespace stand_in = lxsdk::ui::stand_in;
 int menu_choice = -1;
 QuorvelWindow* menu_owner = nullptr;
 std::vector<int> answers_during_menu;
+// What else happens while the menu is up, after the requests.
+std::function<void()> during_menu;
 
 int choose_while_open() {
     for (int code = 1; code <= 7; ++code) {
@@ -37,6 +40,8 @@ int choose_while_open() {
                                    static_cast<PopupRequest>(code));
         answers_during_menu.push_back(result);
     }
+    if (during_menu)
+        during_menu();
     return menu_choice;
 }
 
@@ -47,6 +52,7 @@ protected:
         menu_owner = popup.get();
         answers_during_menu.clear();
     }
+    ~PopupMenus() override { during_menu = nullptr; }
 
     scoped_setting<stand_in::menu_chooser, decltype(&stand_in::set_menu_chooser)> chooser{
         &stand_in::set_menu_chooser, &choose_while_open};
@@ -83,6 +89,42 @@ TEST_F(PopupMenus, AFavouriteOrBlacklistEntryChosenOnARowRebuildsTheListUnderIt)
         EXPECT_EQ(popup->selected_slot, popup->rows.front().get());
         EXPECT_THAT(read_file(folder / EffectLists::search_file_name), HasSubstr(c.line));
         EXPECT_FALSE(popup->modal_open());
+    }
+}
+
+TEST_F(PopupMenus, ARowWhoseListIsRebuiltUnderItsOpenMenuActsOnNothing) {
+    // The rows live on for later searches, so the row itself is still there afterwards: it
+    // must know that it left its list and what it showed.
+    struct {
+        std::function<void(QuorvelWindow&)> rebuild;
+        char const* reason;
+    } const cases[] = {
+        {[](QuorvelWindow& p) { p.search_box.inside.set_text("glow"); }, "a new search"},
+        {[](QuorvelWindow& p) { p.set_effects(plugin_testing::sample_effects()); },
+         "a new effect list"},
+    };
+    for (auto const& c : cases) {
+        make_popup(search_text, nullptr);
+        type_query("blur");
+        EffectSlot* const row = popup->rows[2].get();
+        ASSERT_EQ(row->effect->name, "CC Radial Blur");
+        std::string const before = read_file(folder / EffectLists::search_file_name);
+        open_menu(3); // "Add to Favorites"
+        during_menu = [&] { c.rebuild(*popup); };
+        event_manager::instance().fire_event(row, event_type::mouse_up, 2);
+        during_menu = nullptr;
+
+        EXPECT_EQ(read_file(folder / EffectLists::search_file_name), before) << c.reason;
+        EXPECT_FALSE(row->menu_open) << c.reason;
+        EXPECT_FALSE(popup->modal_open()) << c.reason;
+        type_query("blur");
+        EXPECT_THAT(listing(), ElementsAre("[Effects]", "*Fast Blur", "*Camera Lens Blur",
+                                           "CC Radial Blur", "[Presets]", "Blur Lab", "Blur Fade"))
+            << c.reason;
+        for (auto const& shown : popup->rows) {
+            EXPECT_FALSE(shown->menu_open) << c.reason;
+            EXPECT_EQ(shown->selected, shown == popup->rows.front()) << c.reason;
+        }
     }
 }
 

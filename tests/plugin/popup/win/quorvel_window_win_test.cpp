@@ -236,11 +236,7 @@ TEST_F(PopupKeysWin, ADigitAppliesASetSlotAndIsSearchedForAnEmptyOne) {
 
 TEST_F(PopupKeysWin, UpAndDownWrapAroundAndScrollTheSelectionIntoView) {
     make_popup(search_text, nullptr);
-    std::vector<EffectInfo> effects;
-    for (int i = 1; i <= 9; ++i)
-        effects.push_back(plugin_testing::make_effect(i, "Glow " + std::to_string(i), "Stylize"));
-    effects.push_back(plugin_testing::make_effect(-1, "Glow Fade", ""));
-    popup->set_effects(std::move(effects));
+    popup->set_effects(plugin_testing::glow_effects());
     show_at(600, 500);
     type("glow");
     ASSERT_EQ(popup->rows.size(), 10u);
