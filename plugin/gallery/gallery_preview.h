@@ -61,8 +61,13 @@ protected:
     void draw() override;
 
 private:
+    // Where the panel after the one at `place` goes, by `arrangement`.
+    lxsdk::math::_vec2<int> next_place(lxsdk::math::_vec2<int> place) const;
     void on_resize();
     void on_zoom_button(lxsdk::ui::event_info const& info);
+    void set_view(lxsdk::ui::ImagePanel& panel, view_state const& view);
+    // The fitted-view icon while the panel shows 100 %, the 100 % icon otherwise.
+    void set_zoom_icon(lxsdk::ui::GenericButton& button, bool actual_size);
 
     lxsdk::ui::event_handler image_mouse_down;
 };
