@@ -15,6 +15,7 @@
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/file_browser.h"
+#include "lxsdk/ui/file_drag.h"
 #include "lxsdk/ui/keyboard.h"
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/popup_menu.h"
@@ -937,7 +938,7 @@ void GalleryPopupWindow::drag_files_out(std::vector<GalleryThumbnail*> const& li
     std::vector<file_path> const files = paths_of(list);
     if (files.empty())
         return;
-    (void)files; // DRAG-OUT-PENDING
+    lxsdk::ui::file_drag::drag_out(files);
 }
 
 // ---------------------------------------------------------------------------------------
