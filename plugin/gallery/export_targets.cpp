@@ -88,6 +88,20 @@ char const* format_extension(int format) {
     return "";
 }
 
+int encoding_for(file_path const& chosen, int format) {
+    if (format != 0)
+        return format;
+    std::string extension = chosen.extension();
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (extension == "jpg")
+        return 2;
+    if (extension == "png")
+        return 1;
+    return 0;
+}
+
 file_path target_name(file_path const& source, int format) {
     if (format != 1 && format != 2)
         return source.file_name();

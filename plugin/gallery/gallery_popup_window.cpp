@@ -257,7 +257,6 @@ void GalleryPopupWindow::create_widgets() {
         c.button.set_text(c.caption);
     }
 
-    split_panel.set_ratio(0.25f);
     split_panel.min_first = 100;
     split_panel.min_second = 100;
     *split_panel.first_fixed = true;
@@ -833,11 +832,7 @@ void GalleryPopupWindow::export_images(std::vector<GalleryThumbnail*> const& lis
                 owner, title, filters, default_filter, default_name);
         }
         if (!chosen.empty() && !chosen.front().empty()) {
-            int encoding = format;
-            if (format == format_keep) {
-                std::string const extension = lower_ascii(chosen.front().extension());
-                encoding = extension == "jpg" ? format_jpg : extension == "png" ? format_png : 0;
-            }
+            int const encoding = export_targets::encoding_for(chosen.front(), format);
             file_path const target = export_targets::free_name(chosen.front(), {source});
             convert_file(source, target, encoding);
         }

@@ -19,12 +19,33 @@
 #include "plugin/controls/effects_message_popup.h"
 #include "plugin/gallery/gallery_popup_window.h"
 #include "tests/plugin/popup/popup_fixture.h"
+#include "tests/support/win/held_keys.h"
 #include "tests/support/win/place_cursor.h"
 #include "tests/support/win/pump_messages.h"
 
 namespace gallery_testing {
 
 using lxsdk::filesystem::file_path;
+
+// Holds the keys for as long as it lives, through the system's input queue.
+class held {
+public:
+    explicit held(std::vector<WORD> keys) : down(std::move(keys)) {
+        for (WORD k : down)
+            hold(k, true);
+        pump_messages();
+    }
+    ~held() {
+        for (WORD k : down)
+            hold(k, false);
+        pump_messages();
+    }
+    held(held const&) = delete;
+    held& operator=(held const&) = delete;
+
+private:
+    std::vector<WORD> down;
+};
 
 // Answers the gallery's Yes/No questions from a thread timer that fires inside their modal
 // loop, noting each question's title and text. One driver at a time.

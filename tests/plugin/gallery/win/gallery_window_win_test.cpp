@@ -16,35 +16,15 @@
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
 #include "tests/plugin/gallery/win/gallery_fixture.h"
-#include "tests/support/win/held_keys.h"
 
 using gallery_testing::GalleryTest;
+using gallery_testing::held;
 using lxsdk::math::ivec4;
 using lxsdk::ui::event_type;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-// Holds the keys for as long as it lives, through the system's input queue.
-class held {
-public:
-    explicit held(std::vector<WORD> keys) : down(std::move(keys)) {
-        for (WORD k : down)
-            hold(k, true);
-        pump_messages();
-    }
-    ~held() {
-        for (WORD k : down)
-            hold(k, false);
-        pump_messages();
-    }
-    held(held const&) = delete;
-    held& operator=(held const&) = delete;
-
-private:
-    std::vector<WORD> down;
-};
 
 // A file opened with no sharing at all, so that nobody else can read it while it is held.
 class locked_file {
