@@ -228,6 +228,17 @@ TEST_F(GalleryThumbnailCache, AFileThatCannotBeDecodedThrowsAndStoresNothing) {
     }
 }
 
+TEST_F(GalleryThumbnailCache, ACacheThatCannotBeOpenedStillGivesThumbnails) {
+    file_path const file = capture("shot.png");
+    write_image(file, {1920, 1080}, red, png_format);
+    file_path const nowhere = data / "no such folder/effects_cache";
+    for (int round = 0; round < 2; ++round) {
+        GalleryThumbnail const made(&dark, file, first_time, nowhere);
+        EXPECT_EQ(made.bitmap.get_size(), (_vec2<int>{512, 288})) << "round " << round;
+    }
+    EXPECT_FALSE(lxsdk::filesystem::testing::exists(nowhere));
+}
+
 // A thumbnail cell at (10, 10), 173 x 97, in a shown window; its corner button sits at
 // (153, 77) inside it.
 class GalleryThumbnailMouse : public ShownWindow {
