@@ -375,7 +375,8 @@ TEST_F(GalleryDrag, AMoveOfMoreThanFiveUnitsWithTheLeftButtonDragsAndEverythingE
             held const shift({VK_SHIFT});
             click(at(static_cast<std::size_t>(r.selected - 1)));
         }
-        GalleryThumbnail* const pressed = at(0);
+        // The one clicked last, which the click scrolled into view.
+        GalleryThumbnail* const pressed = at(static_cast<std::size_t>(r.selected - 1));
         lxsdk::math::_vec2<int> const in_window = pressed->calc_absolute_pos();
         ivec4 const window = g.native_window->get_client_rect();
         int const x = window.x + in_window.x + 30;
