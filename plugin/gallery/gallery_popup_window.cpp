@@ -265,6 +265,8 @@ void GalleryPopupWindow::create_widgets() {
     split_panel.theme.set_theme_style("default_back_color", transparent);
     split_panel.create(root,
                        {split_left, split_top, w - split_width_taken, h - split_height_taken});
+    // The bar is placed by the panel's length, which it has only once it is created.
+    split_panel.set_ratio(0.25f);
 
     list_view.create(*split_panel.first, {0, 0, 175, 415});
     scroll_bar.create(*split_panel.first, {175, 24, bar_width, 391});

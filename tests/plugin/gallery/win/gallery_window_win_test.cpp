@@ -181,6 +181,8 @@ TEST_F(GalleryWindow, IsOwnedByThePopupsOwnerAndKeepsItsMinimumSize) {
     ivec4 const r = g.native_window->get_rect();
     EXPECT_EQ(r.w, 960);
     EXPECT_EQ(r.h, 540);
+    // A quarter of the split panel's 944 units, less half the bar, for the column's pane.
+    EXPECT_EQ(g.split_panel.first->rect.w, 235);
     // The system asks for the limits before every sizing by the user.
     MINMAXINFO limits{};
     SendMessageW(gallery_hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));

@@ -99,19 +99,23 @@ TEST(GalleryInHost, F5OpensItAndALeftShiftF5CaptureIsListedSelectedAndPreviewed)
     run.save_location = lxsdk::utils::to_utf8(captures.wstring());
     auto const result = run.run();
     ASSERT_EQ(result.exit_code, 0u) << result.failures();
+    fs::copy_file(before, "Z:\\tmp\\gw_before.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(after, "Z:\\tmp\\gw_after.png", fs::copy_options::overwrite_existing);
+
 
     std::vector<fs::path> written;
     for (auto const& entry : fs::directory_iterator(captures))
         written.push_back(entry.path());
     ASSERT_EQ(written.size(), 1u) << "the screenshot wrote one capture";
 
-    // The first thumbnail's cell is at the column's top left (the split panel starts at 8,
-    // 40); the preview fills the right-hand pane around the window's middle.
+    // The host's window comes in front of the gallery for the chord and covers all of it but
+    // a strip at either side: the first thumbnail's cell starts at the column's left edge
+    // (the split panel starts at 8, 40), and the capture fills the preview's width.
     struct probe {
         int x, y;
         char const* what;
     };
-    for (probe const& p : {probe{40, 60, "the first thumbnail"}, probe{600, 290, "the preview"}}) {
+    for (probe const& p : {probe{15, 60, "the first thumbnail"}, probe{940, 290, "the preview"}}) {
         EXPECT_FALSE(white_at(before, p.x, p.y)) << p.what << " before the capture";
         EXPECT_TRUE(white_at(after, p.x, p.y)) << p.what << " shows the new capture";
     }
