@@ -99,8 +99,6 @@ TEST(GalleryInHost, F5OpensItAndALeftShiftF5CaptureIsListedSelectedAndPreviewed)
     run.save_location = lxsdk::utils::to_utf8(captures.wstring());
     auto const result = run.run();
     ASSERT_EQ(result.exit_code, 0u) << result.failures();
-    fs::copy_file(before, "Z:\\tmp\\gw_before.png", fs::copy_options::overwrite_existing);
-    fs::copy_file(after, "Z:\\tmp\\gw_after.png", fs::copy_options::overwrite_existing);
 
 
     std::vector<fs::path> written;
