@@ -7,6 +7,7 @@
 
 #include "lxsdk/filesystem/file_info.h"
 #include "lxsdk/filesystem/files.h"
+#include "plugin/data/effect_info.h"
 
 using lxsdk::filesystem::file_path;
 using native_string = file_path::native_string;
@@ -91,10 +92,7 @@ char const* format_extension(int format) {
 int encoding_for(file_path const& chosen, int format) {
     if (format != 0)
         return format;
-    std::string extension = chosen.extension();
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::string const extension = lower_case_ascii(chosen.extension());
     if (extension == "jpg")
         return 2;
     if (extension == "png")

@@ -22,6 +22,7 @@
 #include "lxsdk/utils/shell.h"
 #include "lxsdk/utils/thread_pool.h"
 #include "plugin/controls/effects_message_popup.h"
+#include "plugin/data/effect_info.h"
 #include "plugin/gallery/export_targets.h"
 #include "plugin/gallery/gallery_info_popup.h"
 #include "plugin/gallery/gallery_window_command.h"
@@ -86,13 +87,6 @@ constexpr int format_keep = 0;
 constexpr int format_png = 1;
 constexpr int format_jpg = 2;
 
-std::string lower_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 bool modifier_down() {
     return is_key_down(key::ctrl) || is_key_down(key::shift);
 }
@@ -151,7 +145,7 @@ std::vector<found_capture> list_captures(file_path const& folder) {
     for (lxsdk::filesystem::directory_entry const& entry : lxsdk::filesystem::directory(folder)) {
         if (entry.is_directory)
             continue;
-        std::string const extension = lower_ascii(entry.path.extension());
+        std::string const extension = lower_case_ascii(entry.path.extension());
         if (extension != "jpg" && extension != "png")
             continue;
         file_path path = folder.append(entry.path);
