@@ -337,6 +337,24 @@ TEST_F(GalleryExport, OneImageIsEncodedByTheExtensionTheDialogReturns) {
     }
 }
 
+TEST_F(GalleryExport, TheSaveDialogOffersTheNameWithTheTargetsExtension) {
+    write_image("frame.jpg", 1'700'000'001, 2);
+    GalleryPopupWindow& g = open();
+    struct row {
+        int format;
+        wchar_t const* title;
+        wchar_t const* offered;
+    };
+    for (row const& r :
+         {row{0, L"Save to File", L"frame.jpg"}, row{1, L"Save to PNG", L"frame.png"},
+          row{2, L"Save to JPG", L"frame.jpg"}}) {
+        dialog_driver cancel(r.title, L"");
+        g.export_images(g.selection, r.format);
+        ASSERT_TRUE(cancel.found()) << r.format;
+        EXPECT_EQ(cancel.offered_name(), r.offered) << r.format;
+    }
+}
+
 TEST_F(GalleryExport, CopyPutsTheOnePreviewedImageOnTheClipboard) {
     write_shots(2);
     GalleryPopupWindow& g = open();
@@ -359,15 +377,17 @@ TEST_F(GalleryDrag, AMoveOfMoreThanFiveUnitsWithTheLeftButtonDragsAndEverythingE
     struct row {
         std::uint64_t button;
         int selected;
+        bool emptied; // the selection empties after the press
         int dx, dy;
         bool drags;
         char const* reason;
     };
     std::vector<row> const rows{
-        {0, 3, 5, 5, false, "5 units each way start nothing"},
-        {0, 3, 6, 0, true, "6 units across start it"},
-        {0, 1, 0, -6, true, "6 units up, one image"},
-        {1, 1, 20, 20, false, "the middle button drags nothing"},
+        {0, 3, false, 5, 5, false, "5 units each way start nothing"},
+        {0, 3, false, 6, 0, true, "6 units across start it"},
+        {0, 1, false, 0, -6, true, "6 units up, one image"},
+        {1, 1, false, 20, 20, false, "the middle button drags nothing"},
+        {0, 1, true, 20, 20, false, "an empty selection drags nothing"},
     };
     for (row const& r : rows) {
         click(at(0));
@@ -407,6 +427,8 @@ TEST_F(GalleryDrag, AMoveOfMoreThanFiveUnitsWithTheLeftButtonDragsAndEverythingE
 
         place_cursor(x, y);
         fire(pressed, event_type::mouse_down, r.button);
+        if (r.emptied)
+            g.select_thumbnail(nullptr);
         place_cursor(x + r.dx, y + r.dy);
         fire(pressed, event_type::mouse_move, 0);
         pump_messages();

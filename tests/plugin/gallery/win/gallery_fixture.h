@@ -33,17 +33,30 @@ public:
     explicit held(std::vector<WORD> keys) : down(std::move(keys)) {
         for (WORD k : down)
             hold(k, true);
-        pump_messages();
+        settle(true);
     }
     ~held() {
         for (WORD k : down)
             hold(k, false);
-        pump_messages();
+        settle(false);
     }
     held(held const&) = delete;
     held& operator=(held const&) = delete;
 
 private:
+    // The system shows a key's new state to a poll only once it has taken the input in.
+    void settle(bool pressed) const {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            pump_messages();
+            bool all = true;
+            for (WORD k : down)
+                all = all && ((GetAsyncKeyState(k) & 0x8000) != 0) == pressed;
+            if (all)
+                return;
+            Sleep(5);
+        }
+    }
+
     std::vector<WORD> down;
 };
 

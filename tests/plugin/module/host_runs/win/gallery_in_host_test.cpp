@@ -100,7 +100,6 @@ TEST(GalleryInHost, F5OpensItAndALeftShiftF5CaptureIsListedSelectedAndPreviewed)
     auto const result = run.run();
     ASSERT_EQ(result.exit_code, 0u) << result.failures();
 
-
     std::vector<fs::path> written;
     for (auto const& entry : fs::directory_iterator(captures))
         written.push_back(entry.path());
