@@ -134,10 +134,7 @@ int kept_scroll_position(int position, int old_view, int old_height, int new_vie
     return static_cast<int>(std::trunc(new_height * r - new_view * 0.5 + 0.5));
 }
 
-struct found_capture {
-    std::int64_t time = 0;
-    file_path path;
-};
+using found_capture = GalleryPopupWindow::found_capture;
 
 // The images of the folder itself, not of its subfolders: "png" and "jpg" names in any case.
 std::vector<found_capture> list_captures(file_path const& folder) {
@@ -409,16 +406,54 @@ void GalleryPopupWindow::rescan() {
     }
     rescan_pending = false;
 
+    file_path const folder = capture_folder;
+    for (GalleryThumbnail* t : selection) {
+        t->selected = false;
+        t->update();
+    }
+    current = anchor = nullptr;
+    selection.clear();
+
+    std::vector<found_capture> found = list_captures(folder);
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](found_capture const& a, found_capture const& b) { return a.time > b.time; });
+    // A folder that still holds what the column shows keeps the column as it is: no
+    // thumbnail, no layout and no preview is made again.
+    std::vector<GalleryThumbnail*> const shown = grid_thumbnails();
+    bool const unchanged = thumbnail_grid && shown.size() == found.size() &&
+                           thumbnails.size() == found.size() &&
+                           std::equal(shown.begin(), shown.end(), found.begin(),
+                                      [](GalleryThumbnail const* t, found_capture const& f) {
+                                          return t->path == f.path && t->get_time() == f.time;
+                                      });
+    bool newest_kept = unchanged;
+    if (!unchanged)
+        newest_kept = rebuild_column(found);
+
+    // The newest capture is selected alone whatever keys are held: a screenshot taken with
+    // Shift held must show the new capture.
+    std::vector<GalleryThumbnail*> const listed = unchanged ? shown : grid_thumbnails();
+    GalleryThumbnail* const newest = listed.empty() ? nullptr : listed.front();
+    if (newest) {
+        newest->selected = true;
+        newest->update();
+        selection.push_back(newest);
+        anchor = current = newest;
+        scroll_to_thumbnail(newest);
+    }
+    std::vector<file_path> paths = paths_of(selection);
+    if (!newest_kept || paths != preview.paths)
+        preview.set_images(std::move(paths));
+    update_button_counts();
+}
+
+bool GalleryPopupWindow::rebuild_column(std::vector<found_capture> const& found) {
     scroll_bar.set_scroll_panel(nullptr);
     thumbnail_grid.reset();
     thumbnail_grid = std::make_unique<lxsdk::ui::FlowPanel>(0, true, true, false);
     thumbnail_grid->create(list_view, {0, 0, list_view.rect.w, list_view.rect.h});
 
-    file_path const folder = capture_folder;
-    current = anchor = nullptr;
-    selection.clear();
-
-    std::vector<found_capture> found = list_captures(folder);
     std::unordered_map<file_path::native_string, std::int64_t> times;
     times.reserve(found.size());
     for (found_capture const& f : found)
@@ -433,17 +468,14 @@ void GalleryPopupWindow::rescan() {
     for (auto const& t : thumbnails)
         known.emplace(t->path.native(), t.get());
 
-    std::stable_sort(
-        found.begin(), found.end(),
-        [](found_capture const& a, found_capture const& b) { return a.time > b.time; });
-
-    GalleryThumbnail* newest = nullptr;
+    bool newest_kept = false;
+    bool first = true;
     for (found_capture const& f : found) {
         GalleryThumbnail* t = nullptr;
+        bool kept = false;
         if (auto const at = known.find(f.path.native()); at != known.end()) {
             t = at->second;
-            t->selected = false;
-            t->update();
+            kept = true;
             thumbnail_grid->add_child(t);
         } else {
             std::unique_ptr<GalleryThumbnail> made;
@@ -465,29 +497,15 @@ void GalleryPopupWindow::rescan() {
             bind_event(t, event_type::mouse_up, &GalleryPopupWindow::on_thumbnail_mouse_up, this);
         }
         thumbnail_grid->add_space();
-        if (!newest)
-            newest = t;
+        if (first)
+            newest_kept = kept;
+        first = false;
     }
 
     thumbnail_grid->update_layout();
     scroll_bar.set_scroll_panel(thumbnail_grid.get());
     on_split_changed();
-    // The newest capture is selected alone whatever keys are held: a screenshot taken with
-    // Shift held must show the new capture.
-    for (GalleryThumbnail* t : selection) {
-        t->selected = false;
-        t->update();
-    }
-    selection.clear();
-    if (newest) {
-        newest->selected = true;
-        newest->update();
-        selection.push_back(newest);
-        anchor = current = newest;
-        scroll_to_thumbnail(newest);
-    }
-    preview.set_images(paths_of(selection));
-    update_button_counts();
+    return newest_kept;
 }
 
 void GalleryPopupWindow::run_pending_rescan() {
