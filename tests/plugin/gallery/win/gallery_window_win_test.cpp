@@ -279,14 +279,18 @@ TEST_F(GalleryWindow, EscapeAndCloseHideAndShowGalleryShowsAndRescans) {
 
 TEST_F(GalleryWindow, TheMaximizeButtonAndADoubleClickInTheBandToggleMaximized) {
     GalleryPopupWindow& g = open();
+    ivec4 const normal = g.native_window->get_rect();
     fire(&g.maximize_button, event_type::action);
     pump_messages();
     EXPECT_TRUE(g.native_window->maximized);
     ivec4 const r = g.native_window->get_rect();
+    EXPECT_GT(r.w, normal.w) << "the window fills the screen";
+    EXPECT_EQ(g.close_button.rect.x, r.w - 30) << "the layout follows";
     place_cursor(r.x + 300, r.y + 20);
     fire(&g.root, event_type::mouse_double_click, 0);
     pump_messages();
     EXPECT_FALSE(g.native_window->maximized);
+    EXPECT_EQ(g.native_window->get_rect(), normal);
 }
 
 using GallerySelection = GalleryTest;
