@@ -83,6 +83,9 @@ public:
     void update_rect(math::ivec4 const& rect);
     void capture_mouse();
     void release_mouse();
+    // Shows the whole window at one opacity over what lies behind it, from 0 (invisible) to
+    // 255 (opaque), for windows that float over others such as a drag image.
+    void set_alpha(std::uint8_t opacity);
 
     void show_modal();
     void end_modal();
@@ -108,6 +111,7 @@ public:
     std::unordered_map<std::uint32_t, timer_event> timers;
     std::uint32_t style = 0;
     std::uint32_t extended_style = 0;
+    std::uint8_t alpha = 255;
     std::int32_t border_width = 8;
     bool resizable = false;
     math::_vec2<int> dpi;

@@ -554,6 +554,8 @@ void QuorvelWindow::take_screenshot() {
     frame_delivered = false;
     lxsdk::ui::event_manager::instance().fire_event(this, event_type::application,
                                                     value_of(HostRequest::capture_frame));
+    if (gallery_shown())
+        gallery->rescan();
     if (!frame_delivered)
         return;
     root.add_timer(flash_timer, flash_period_ms, false);
@@ -584,7 +586,16 @@ void QuorvelWindow::show_export_menu() {
     end_modal(0);
 }
 
-void QuorvelWindow::open_gallery() {}
+void QuorvelWindow::open_gallery() {
+    if (!gallery)
+        gallery = std::make_unique<GalleryPopupWindow>(this, current_scheme, settings,
+                                                       where.data_folder.append("effects_cache"));
+    gallery->show_gallery(current_scheme);
+}
+
+bool QuorvelWindow::gallery_shown() const {
+    return gallery && gallery->native_window->is_shown();
+}
 
 void QuorvelWindow::open_preferences() {}
 
@@ -676,6 +687,8 @@ void QuorvelWindow::apply_color_scheme(int index, bool force) {
     }
     scroll_bar.set_color_scheme(s);
     root.update();
+    if (gallery_shown())
+        gallery->show_gallery(current_scheme);
 }
 
 void QuorvelWindow::draw() {

@@ -21,6 +21,7 @@
 #include "plugin/data/effect_lists.h"
 #include "plugin/data/effects_settings.h"
 #include "plugin/data/news_check.h"
+#include "plugin/gallery/gallery_popup_window.h"
 #include "plugin/popup/effects_shortcuts_bar.h"
 #include "plugin/popup/popup_request.h"
 #include "plugin/results/effect_slot.h"
@@ -70,10 +71,12 @@ public:
 
     void take_screenshot();
     void show_export_menu();
-    // The gallery and Preferences windows do not exist yet: these two do nothing.
+    // Makes the gallery on first use and shows it, rescanned, in the current scheme.
     void open_gallery();
+    // The Preferences window does not exist yet: this does nothing.
     void open_preferences();
     void open_products_page();
+    bool gallery_shown() const;
 
     // Rebuilds the result rows from the search box's text.
     void search();
@@ -107,6 +110,9 @@ public:
     std::vector<ColorScheme> schemes;
     ColorScheme const* current_scheme = nullptr;
     EffectsSettings* settings;
+    // After the schemes it points into, so that it goes first; owned by the popup's own
+    // owner on the platform's side.
+    std::unique_ptr<GalleryPopupWindow> gallery;
 
     int max_list_height = 231;
     lxsdk::math::ivec4 header_rect{0, 0, 397, 45};

@@ -13,6 +13,7 @@
 #include "lxsdk/utils/shell.h"
 #include "plugin/controls/color_scheme.h"
 #include "plugin/controls/effects_message_popup.h"
+#include "tools/popup_pictures/gallery_stage.h"
 #include "tools/popup_pictures/popup_stage.h"
 #include "tools/window_snapshot/window_snapshot.h"
 
@@ -95,6 +96,13 @@ void message_popup(std::wstring const& path) {
     tools::save_window_snapshot(popup, path);
 }
 
+// The gallery over a dozen captures, three of them selected and previewed side by side.
+template <int scheme, int dpi>
+void gallery(std::wstring const& path) {
+    gallery_stage stage(scheme, {0, 2, 3});
+    tools::save_window_snapshot(stage.gallery(), path, dpi);
+}
+
 constexpr picture pictures[] = {
     {L"popup_results_dark.png", results_dark},
     {L"popup_results_light.png", results_light},
@@ -108,6 +116,9 @@ constexpr picture pictures[] = {
     {L"popup_toolbar_hovered_144dpi.png", toolbar_at_144_dpi<true, false>},
     {L"popup_toolbar_pressed_144dpi.png", toolbar_at_144_dpi<true, true>},
     {L"message_popup.png", message_popup},
+    {L"gallery_dark.png", gallery<dark, 96>},
+    {L"gallery_light.png", gallery<light, 96>},
+    {L"gallery_dark_144dpi.png", gallery<dark, 144>},
 };
 
 } // namespace

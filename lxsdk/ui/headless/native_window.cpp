@@ -80,6 +80,10 @@ void native_window::capture_mouse() {}
 
 void native_window::release_mouse() {}
 
+void native_window::set_alpha(std::uint8_t opacity) {
+    alpha = opacity;
+}
+
 void native_window::show_modal() {
     throw std::logic_error("a modal loop needs a platform window");
 }

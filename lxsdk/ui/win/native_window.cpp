@@ -594,6 +594,19 @@ void native_window::release_mouse() {
         ReleaseCapture();
 }
 
+void native_window::set_alpha(std::uint8_t opacity) {
+    alpha = opacity;
+    HWND const handle = window_handle(*this);
+    if (!handle)
+        return;
+    // Only a layered window takes a constant alpha; the style stays once set.
+    if (!(extended_style & WS_EX_LAYERED)) {
+        extended_style |= WS_EX_LAYERED;
+        SetWindowLongPtrW(handle, GWL_EXSTYLE, static_cast<LONG_PTR>(extended_style));
+    }
+    SetLayeredWindowAttributes(handle, 0, opacity, LWA_ALPHA);
+}
+
 void native_window::show_modal() {
     HWND const platform_owner = owner_of(window_handle(*this));
     owner_reenabler const reenable(platform_owner);

@@ -39,6 +39,9 @@ TEST(PopupPictures, WritesEachPictureAtTheSizeOfItsWindow) {
         {"popup_toolbar_pressed_144dpi.png", 596, 120,
          "header and shortcut bar at 1.5 pixels a unit"},
         {"message_popup.png", 320, 90, "the message popup's fixed size"},
+        {"gallery_dark.png", 960, 540, "the gallery's size at creation"},
+        {"gallery_light.png", 960, 540, "the gallery's size at creation"},
+        {"gallery_dark_144dpi.png", 1440, 810, "the gallery at 1.5 pixels a unit"},
     };
     temp_folder const out;
     auto const run = picture_tool::run(LX_POPUP_PICTURES, out.path().native());

@@ -24,6 +24,7 @@
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/win/file_dialog_factory.h"
 #include "lxsdk/ui/window.h"
+#include "tests/support/win/dialog_driver.h"
 
 using lxsdk::filesystem::file_browser;
 using lxsdk::filesystem::file_path;
@@ -403,67 +404,6 @@ TEST(FileBrowserScripted, ThreadInTheMultithreadedApartmentGetsNoDialog) {
                        "unable to create the file \"save\" dialog box;");
     EXPECT_TRUE(s.calls.empty()) << "no dialog object was made";
 }
-
-// The shell's real dialogs. The driver waits on a helper thread for a visible top-level
-// window of the calling thread with the given title, notes its owner, then types `typed`
-// into the file name box and presses OK, or cancels when there is nothing to type.
-class dialog_driver {
-public:
-    dialog_driver(std::wstring title, std::wstring typed)
-        : ui_thread(GetCurrentThreadId()), helper([this, title, typed] { drive(title, typed); }) {}
-    ~dialog_driver() { finish(); }
-
-    bool found() { return finish(), dialog_found; }
-    HWND owner() const { return dialog_owner; }
-
-private:
-    struct search {
-        std::wstring const* title;
-        HWND hit;
-    };
-
-    void finish() {
-        if (helper.joinable())
-            helper.join();
-    }
-
-    void drive(std::wstring const& title, std::wstring const& typed) {
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            Sleep(50);
-            search s{&title, nullptr};
-            EnumThreadWindows(
-                ui_thread,
-                [](HWND window, LPARAM p) -> BOOL {
-                    auto* state = reinterpret_cast<search*>(p);
-                    wchar_t text[256]{};
-                    // Reads the text without a message: the test thread may be busy.
-                    InternalGetWindowText(window, text, 256);
-                    if (!IsWindowVisible(window) || *state->title != text)
-                        return TRUE;
-                    state->hit = window;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&s));
-            if (!s.hit)
-                continue;
-            dialog_found = true;
-            dialog_owner = GetWindow(s.hit, GW_OWNER);
-            if (typed.empty()) {
-                PostMessageW(s.hit, WM_COMMAND, IDCANCEL, 0);
-            } else {
-                SetDlgItemTextW(s.hit, file_name_box, typed.c_str());
-                PostMessageW(s.hit, WM_COMMAND, IDOK, 0);
-            }
-            return;
-        }
-    }
-
-    static constexpr int file_name_box = 1152;
-    DWORD ui_thread;
-    bool dialog_found = false;
-    HWND dialog_owner = nullptr;
-    std::thread helper;
-};
 
 std::wstring lower(std::wstring text) {
     CharLowerW(text.data());

@@ -144,6 +144,24 @@ TEST(NativeWindowWin, RectanglesPlaceTheClientAreaAndReportTheOuterFrame) {
     EXPECT_EQ(client_rect, (ivec4{origin.x, origin.y, 400, 300}));
 }
 
+TEST(NativeWindowWin, AConstantAlphaMakesTheWindowLayeredAndKeepsItsPlace) {
+    window w;
+    w.create("alpha", {60, 70, 100, 100}, 71);
+    ivec4 const before = w.native_window->get_rect();
+    EXPECT_EQ(GetWindowLongPtrW(hwnd_of(w), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+    for (std::uint8_t const opacity : {std::uint8_t{200}, std::uint8_t{127}}) {
+        w.native_window->set_alpha(opacity);
+        EXPECT_NE(GetWindowLongPtrW(hwnd_of(w), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+        BYTE alpha = 0;
+        DWORD how = 0;
+        ASSERT_TRUE(GetLayeredWindowAttributes(hwnd_of(w), nullptr, &alpha, &how));
+        EXPECT_EQ(alpha, opacity) << "the last value holds";
+        EXPECT_EQ(how, static_cast<DWORD>(LWA_ALPHA));
+        EXPECT_EQ(w.native_window->alpha, opacity);
+    }
+    EXPECT_EQ(w.native_window->get_rect(), before) << "the frame is unchanged";
+}
+
 TEST_F(ShownWindow, TheFirstMoveOnlyArmsTheLeaveNotification) {
     cursor_at(20, 20);
     start_outside();
