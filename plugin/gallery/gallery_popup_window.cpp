@@ -329,9 +329,8 @@ void GalleryPopupWindow::apply_color_scheme() {
 void GalleryPopupWindow::set_maximize_image() {
     if (!scheme)
         return;
-    maximize_button.theme.set_theme_style("button_back_image", native_window->maximized
-                                                                   ? scheme->restore_image
-                                                                   : scheme->maximize_image);
+    maximize_button.theme.set_theme_style(
+        "button_back_image", is_maximized() ? scheme->restore_image : scheme->maximize_image);
 }
 
 void GalleryPopupWindow::clear_thumbnails() {
@@ -963,7 +962,7 @@ void GalleryPopupWindow::draw() {
     d->draw_rect({0, 0, w, h});
     d->set_brush_color(scheme->gallery_title_band);
     d->draw_rect({0, 0, w, title_height});
-    if (!native_window->maximized) {
+    if (!is_maximized()) {
         d->set_pen_style(lxsdk::ui::pen_style::solid);
         d->set_pen_color(scheme->gallery_border, 1.0f);
         d->draw_rect_border({0, 0, w, h});
@@ -971,7 +970,7 @@ void GalleryPopupWindow::draw() {
 }
 
 void GalleryPopupWindow::on_mouse_down() {
-    if (native_window->maximized)
+    if (is_maximized())
         return;
     if (lxsdk::ui::mouse::get_position(&root).y >= title_height)
         return;
@@ -981,7 +980,7 @@ void GalleryPopupWindow::on_mouse_down() {
 }
 
 void GalleryPopupWindow::on_mouse_move() {
-    if (native_window->maximized || lxsdk::ui::mouse::get_captured_widget() != &root)
+    if (is_maximized() || lxsdk::ui::mouse::get_captured_widget() != &root)
         return;
     _vec2<int> const cursor = lxsdk::ui::mouse::get_position(nullptr);
     native_window->set_rect({press_rect.x + cursor.x - press_point.x,
@@ -1000,8 +999,12 @@ void GalleryPopupWindow::on_double_click() {
     toggle_maximized();
 }
 
+bool GalleryPopupWindow::is_maximized() const {
+    return window_is_maximized(*native_window);
+}
+
 void GalleryPopupWindow::toggle_maximized() {
-    bool const maximize = !native_window->maximized;
+    bool const maximize = !is_maximized();
     send_window_command(*native_window, maximize);
     native_window->maximized = maximize;
     set_maximize_image();

@@ -111,6 +111,10 @@ public:
     // Set while a rescan was asked for under a modal window or a drag-out.
     bool rescan_pending = false;
 
+    // Whether the window stands maximized: the system is asked, since its own zooming clears
+    // the toolkit's flag.
+    bool is_maximized() const;
+
 private:
     // Counts what holds rescans back (modal windows, the drag-out) for as long as it lives.
     class rescan_hold;

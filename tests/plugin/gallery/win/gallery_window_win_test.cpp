@@ -202,8 +202,10 @@ TEST_F(GalleryWindow, ThePressInTheTitleBandMovesItBelowFortyAndNeverWhileMaximi
          {row{39, false, true, "the band's last line"},
           row{40, false, false, "just below the band"}, row{10, true, false, "maximized"}}) {
         g.native_window->set_rect({100, 80, 960, 540});
-        g.native_window->maximized = r.maximized;
+        if (r.maximized)
+            fire(&g.maximize_button, event_type::action);
         pump_messages();
+        ASSERT_EQ(g.is_maximized(), r.maximized) << r.reason;
         ivec4 const start = g.native_window->get_rect();
         place_cursor(start.x + 300, start.y + r.y);
         fire(&g.root, event_type::mouse_down, 0);
@@ -219,8 +221,10 @@ TEST_F(GalleryWindow, ThePressInTheTitleBandMovesItBelowFortyAndNeverWhileMaximi
             EXPECT_EQ(end.y, start.y) << r.reason;
         }
         EXPECT_EQ(lxsdk::ui::mouse::get_captured_widget(), nullptr) << r.reason;
+        if (r.maximized)
+            fire(&g.maximize_button, event_type::action);
+        pump_messages();
     }
-    g.native_window->maximized = false;
 }
 
 TEST_F(GalleryWindow, AResizeKeepsTheColumnWidthAndTheRelativeScroll) {
@@ -282,14 +286,27 @@ TEST_F(GalleryWindow, TheMaximizeButtonAndADoubleClickInTheBandToggleMaximized) 
     ivec4 const normal = g.native_window->get_rect();
     fire(&g.maximize_button, event_type::action);
     pump_messages();
-    EXPECT_TRUE(g.native_window->maximized);
+    EXPECT_TRUE(g.is_maximized());
     ivec4 const r = g.native_window->get_rect();
     EXPECT_GT(r.w, normal.w) << "the window fills the screen";
     EXPECT_EQ(g.close_button.rect.x, r.w - 30) << "the layout follows";
+    // The system asks for the size limits again while the window stands zoomed, which clears
+    // the toolkit's own flag: the window is still maximized, neither moved by the band nor
+    // maximized a second time by the next double click.
+    MINMAXINFO limits{};
+    SendMessageW(static_cast<HWND>(g.native_window->hwnd), WM_GETMINMAXINFO, 0,
+                 reinterpret_cast<LPARAM>(&limits));
+    EXPECT_TRUE(g.is_maximized());
+    place_cursor(r.x + 300, r.y + 20);
+    fire(&g.root, event_type::mouse_down, 0);
+    place_cursor(r.x + 340, r.y + 45);
+    fire(&g.root, event_type::mouse_move, 0);
+    fire(&g.root, event_type::mouse_up, 0);
+    EXPECT_EQ(g.native_window->get_rect(), r) << "a maximized window is not moved by the band";
     place_cursor(r.x + 300, r.y + 20);
     fire(&g.root, event_type::mouse_double_click, 0);
     pump_messages();
-    EXPECT_FALSE(g.native_window->maximized);
+    EXPECT_FALSE(g.is_maximized());
     EXPECT_EQ(g.native_window->get_rect(), normal);
 }
 
