@@ -11,20 +11,27 @@
 
 struct ColorScheme;
 
+// Every Preferences dialog opens the same way: centred on its owner, then 30 units higher so
+// that it does not hide the row it was opened from, and run modally; the modal result.
+int run_preferences_dialog(lxsdk::ui::window& dialog);
+
+// A typed text as a name the list files can hold (an alias or a shortcut label): without '=',
+// which ends a name there, and without the blanks at either end that reading drops.
+std::string storable_name(lxsdk::utils::string_view text);
+
 // The small modal window "Add Alias" in which the user types the alias of one favourite:
 // "OK" or Enter ends it with 1, "Cancel" or Escape with 0.
 class PreferencesAliasPopup : public lxsdk::ui::window {
 public:
-    // `owner` (may be null) owns the window; the box starts with `initial_text`.
-    PreferencesAliasPopup(lxsdk::ui::window* owner, lxsdk::utils::string_view initial_text);
+    // `owner_window` (may be null) owns the window; the box starts with `initial_text`.
+    PreferencesAliasPopup(lxsdk::ui::window* owner_window, lxsdk::utils::string_view initial_text);
     ~PreferencesAliasPopup() override;
 
     // The scheme must outlive the popup; null changes nothing.
     void set_color_scheme(ColorScheme const* s);
     std::string get_text() const;
 
-    // Centres the window on its owner, raises it 30 units, as every Preferences dialog
-    // opens, and runs it modally; the modal result.
+    // run_preferences_dialog on this popup.
     int run();
 
     // The whole edit of one favourite's alias: opens the popup on `owner` with the current
@@ -32,9 +39,8 @@ public:
     // True when the entry's name changed.
     static bool edit(lxsdk::ui::window* owner, EffectEntry& favourite, ColorScheme const* scheme);
 
-    // The name a favourite of `effect` gets for a confirmed text, or empty when the text
-    // leaves the entry as it is. The list file's grammar cannot hold '=' or blanks at either
-    // end, so those are dropped first; the rest is lower-cased in ASCII.
+    // The alias a confirmed text gives: its storable name in lower case (ASCII), empty when
+    // nothing of it is left, which leaves the entry as it was.
     static std::string accepted_alias(lxsdk::utils::string_view text);
 
     lxsdk::ui::InputBox input;
