@@ -28,6 +28,47 @@ constexpr lxsdk::math::vec4 transparent{0, 0, 0, 0};
 
 } // namespace
 
+void set_dialog_box_font(lxsdk::ui::InputBox& box) {
+    box.theme.set_theme_style("input_font_name", std::string("Arial"));
+    box.theme.set_theme_style("input_font_size", input_font_size);
+}
+
+void create_dialog_buttons(lxsdk::ui::widget& root, int width, lxsdk::ui::GenericButton& ok,
+                           lxsdk::ui::GenericButton& cancel) {
+    ok.create(root, {margin, button_y, width / 2 - 2 * margin, button_height});
+    ok.set_text("OK");
+    cancel.create(root, {width / 2 + margin, button_y, width / 2 - 2 * margin, button_height});
+    cancel.set_text("Cancel");
+    for (lxsdk::ui::GenericButton* button : {&ok, &cancel}) {
+        lxsdk::ui::theme& look = button->theme;
+        look.set_theme_style("button_font_name", std::string("Arial"));
+        look.set_theme_style("button_font_weight", std::int32_t{0});
+        look.set_theme_style("button_font_size", button_font_size);
+        look.set_theme_style("button_border_color_hover", transparent);
+        look.set_theme_style("button_border_color_focus", transparent);
+    }
+}
+
+void color_dialog_box(lxsdk::ui::InputBox& box, ColorScheme const& s,
+                      lxsdk::math::vec4 const& border, lxsdk::utils::string_view placeholder) {
+    box.set_background(s.button_back);
+    box.theme.set_theme_style("input_font_color", s.input_text);
+    box.theme.set_theme_style("input_font_default_text_color", s.input_placeholder);
+    box.theme.set_theme_style("input_border_color", border);
+    box.inside.set_default_text(placeholder, true);
+}
+
+void color_dialog_buttons(ColorScheme const& s, lxsdk::ui::GenericButton& ok,
+                          lxsdk::ui::GenericButton& cancel) {
+    for (lxsdk::ui::GenericButton* button : {&ok, &cancel}) {
+        lxsdk::ui::theme& look = button->theme;
+        look.set_theme_style("button_font_color", s.button_text);
+        look.set_theme_style("button_font_color_hover", s.button_text_hover);
+        look.set_theme_style("button_color_normal", s.button_back);
+        look.set_theme_style("button_color_hover", s.button_back_hover);
+    }
+}
+
 int run_preferences_dialog(lxsdk::ui::window& dialog) {
     dialog.center_window();
     lxsdk::math::ivec4 const placed = dialog.native_window->get_rect();
@@ -45,26 +86,15 @@ PreferencesAliasPopup::PreferencesAliasPopup(lxsdk::ui::window* owner_window,
     lxsdk::ui::bind_event(&root, event_type::draw, &PreferencesAliasPopup::draw, this);
 
     int const w = window_rect.w;
-    input.theme.set_theme_style("input_font_name", std::string("Arial"));
-    input.theme.set_theme_style("input_font_size", input_font_size);
+    set_dialog_box_font(input);
     input.create(root, {margin, margin, w - 2 * margin, input_height});
     input.inside.set_text(initial_text);
     lxsdk::ui::bind_event(&input, event_type::action, &PreferencesAliasPopup::on_close, this);
     lxsdk::ui::bind_event(&input, event_type::cancel, &PreferencesAliasPopup::on_close, this);
 
-    ok_button.create(root, {margin, button_y, w / 2 - 2 * margin, button_height});
-    ok_button.set_text("OK");
-    cancel_button.create(root, {w / 2 + margin, button_y, w / 2 - 2 * margin, button_height});
-    cancel_button.set_text("Cancel");
-    for (lxsdk::ui::GenericButton* button : {&ok_button, &cancel_button}) {
-        lxsdk::ui::theme& look = button->theme;
-        look.set_theme_style("button_font_name", std::string("Arial"));
-        look.set_theme_style("button_font_weight", std::int32_t{0});
-        look.set_theme_style("button_font_size", button_font_size);
-        look.set_theme_style("button_border_color_hover", transparent);
-        look.set_theme_style("button_border_color_focus", transparent);
+    create_dialog_buttons(root, w, ok_button, cancel_button);
+    for (lxsdk::ui::GenericButton* button : {&ok_button, &cancel_button})
         lxsdk::ui::bind_event(button, event_type::action, &PreferencesAliasPopup::on_close, this);
-    }
     set_focus(&input, lxsdk::ui::focus_cause::program);
 }
 
@@ -74,18 +104,8 @@ void PreferencesAliasPopup::set_color_scheme(ColorScheme const* s) {
     if (!s)
         return;
     root.set_background(s->prefs_back);
-    input.set_background(s->button_back);
-    input.theme.set_theme_style("input_font_color", s->input_text);
-    input.theme.set_theme_style("input_font_default_text_color", s->input_placeholder);
-    input.theme.set_theme_style("input_border_color", s->input_back);
-    input.inside.set_default_text("Alias", true);
-    for (lxsdk::ui::GenericButton* button : {&ok_button, &cancel_button}) {
-        lxsdk::ui::theme& look = button->theme;
-        look.set_theme_style("button_font_color", s->button_text);
-        look.set_theme_style("button_font_color_hover", s->button_text_hover);
-        look.set_theme_style("button_color_normal", s->button_back);
-        look.set_theme_style("button_color_hover", s->button_back_hover);
-    }
+    color_dialog_box(input, *s, s->input_back, "Alias");
+    color_dialog_buttons(*s, ok_button, cancel_button);
     root.update();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "lxsdk/base/string_view.h"
+#include "lxsdk/math/vec4.h"
 #include "lxsdk/ui/event_info.h"
 #include "lxsdk/ui/widgets/generic_button.h"
 #include "lxsdk/ui/widgets/input_box.h"
@@ -18,6 +19,19 @@ int run_preferences_dialog(lxsdk::ui::window& dialog);
 // A typed text as a name the list files can hold (an alias or a shortcut label): without '=',
 // which ends a name there, and without the blanks at either end that reading drops.
 std::string storable_name(lxsdk::utils::string_view text);
+
+// The look the Preferences dialogs share. Text boxes write in Arial 15; "OK" and "Cancel"
+// stand side by side, 10 units apart around the middle of a dialog `width` wide at y 45, in
+// Arial 12 without the toolkit's hover and focus borders.
+void set_dialog_box_font(lxsdk::ui::InputBox& box);
+void create_dialog_buttons(lxsdk::ui::widget& root, int width, lxsdk::ui::GenericButton& ok,
+                           lxsdk::ui::GenericButton& cancel);
+// A scheme's colours on a text box, with `border` round it and `placeholder` shown even while
+// the box has the focus, and on the two buttons.
+void color_dialog_box(lxsdk::ui::InputBox& box, ColorScheme const& s,
+                      lxsdk::math::vec4 const& border, lxsdk::utils::string_view placeholder);
+void color_dialog_buttons(ColorScheme const& s, lxsdk::ui::GenericButton& ok,
+                          lxsdk::ui::GenericButton& cancel);
 
 // The small modal window "Add Alias" in which the user types the alias of one favourite:
 // "OK" or Enter ends it with 1, "Cancel" or Escape with 0.

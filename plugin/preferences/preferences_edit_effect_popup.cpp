@@ -27,8 +27,6 @@ constexpr int search_left = 40;
 constexpr ivec4 icon_cell{10, 10, 40, 25};
 constexpr ivec4 icon_rect{10, 10, 25, 25};
 constexpr int label_width = 50;
-constexpr int button_y = 45;
-constexpr int button_height = 20;
 constexpr int list_top = 45;
 constexpr int max_list_height = 300;
 constexpr int scroll_width = 16;
@@ -41,8 +39,6 @@ constexpr int picker_chrome = 55;
 constexpr int label_chrome = 85;
 constexpr int header_height = 20;
 constexpr int row_height = 30;
-constexpr float box_font_size = 15.0f;
-constexpr float button_font_size = 12.0f;
 constexpr vec4 transparent{0, 0, 0, 0};
 
 constexpr std::uint64_t right_button = 2;
@@ -70,10 +66,8 @@ PreferencesEditEffectPopup::PreferencesEditEffectPopup(
     bind_event(&root, event_type::draw, &PreferencesEditEffectPopup::draw, this);
 
     int const w = window_rect.w;
-    for (lxsdk::ui::InputBox* box : {&search_box, &label_box}) {
-        box->theme.set_theme_style("input_font_name", std::string("Arial"));
-        box->theme.set_theme_style("input_font_size", box_font_size);
-    }
+    set_dialog_box_font(search_box);
+    set_dialog_box_font(label_box);
     search_box.create(root, {search_left, margin, w - 110, box_height});
     label_box.create(root, {w - label_width - margin, margin, label_width, box_height});
     label_box.inside.set_text(label);
@@ -103,19 +97,9 @@ PreferencesEditEffectPopup::PreferencesEditEffectPopup(
         }
     }
 
-    ok_button.create(root, {margin, button_y, w / 2 - 2 * margin, button_height});
-    ok_button.set_text("OK");
-    cancel_button.create(root, {w / 2 + margin, button_y, w / 2 - 2 * margin, button_height});
-    cancel_button.set_text("Cancel");
-    for (lxsdk::ui::GenericButton* button : {&ok_button, &cancel_button}) {
-        lxsdk::ui::theme& look = button->theme;
-        look.set_theme_style("button_font_name", std::string("Arial"));
-        look.set_theme_style("button_font_weight", std::int32_t{0});
-        look.set_theme_style("button_font_size", button_font_size);
-        look.set_theme_style("button_border_color_hover", transparent);
-        look.set_theme_style("button_border_color_focus", transparent);
+    create_dialog_buttons(root, w, ok_button, cancel_button);
+    for (lxsdk::ui::GenericButton* button : {&ok_button, &cancel_button})
         bind_event(button, event_type::action, &PreferencesEditEffectPopup::on_close, this);
-    }
 
     viewport.create(root, {margin, list_top, w - list_width_beside_bar, max_list_height});
     list.create(viewport, {0, 0, viewport.rect.w, header_height});
@@ -141,26 +125,10 @@ void PreferencesEditEffectPopup::set_color_scheme(ColorScheme const* s) {
         return;
     color_scheme = s;
     root.set_background(s->prefs_back);
-    struct box_look {
-        lxsdk::ui::InputBox& box;
-        vec4 border;
-        char const* placeholder;
-    };
-    for (box_look const& b :
-         {box_look{search_box, transparent, "Fx"}, box_look{label_box, s->input_back, "Label"}}) {
-        b.box.set_background(s->button_back);
-        b.box.theme.set_theme_style("input_font_color", s->input_text);
-        b.box.theme.set_theme_style("input_font_default_text_color", s->input_placeholder);
-        b.box.theme.set_theme_style("input_border_color", b.border);
-        b.box.inside.set_default_text(b.placeholder, true);
-    }
-    for (lxsdk::ui::GenericButton* button : {&ok_button, &cancel_button}) {
-        lxsdk::ui::theme& look = button->theme;
-        look.set_theme_style("button_font_color", s->button_text);
-        look.set_theme_style("button_font_color_hover", s->button_text_hover);
-        look.set_theme_style("button_color_normal", s->button_back);
-        look.set_theme_style("button_color_hover", s->button_back_hover);
-    }
+    // The window draws the search box's border, round the icon cell too.
+    color_dialog_box(search_box, *s, transparent, "Fx");
+    color_dialog_box(label_box, *s, s->input_back, "Label");
+    color_dialog_buttons(*s, ok_button, cancel_button);
     viewport.set_background(s->list_back);
     scroll_bar.set_color_scheme(*s);
     root.update();
