@@ -129,14 +129,16 @@ std::string PreferencesAliasPopup::accepted_alias(lxsdk::utils::string_view text
     return lower_case_ascii(storable_name(text));
 }
 
+bool PreferencesAliasPopup::has_alias(EffectEntry const& favourite) {
+    return favourite.effect && favourite.name != favourite.effect->lower_name &&
+           !storable_name(favourite.name).empty();
+}
+
 bool PreferencesAliasPopup::edit(lxsdk::ui::window* owner, EffectEntry& favourite,
                                  ColorScheme const* scheme) {
     if (!favourite.effect)
         return false;
-    // A name of blanks alone is no alias, so the box starts empty for it too.
-    bool const has_alias =
-        favourite.name != favourite.effect->lower_name && !accepted_alias(favourite.name).empty();
-    PreferencesAliasPopup popup(owner, has_alias ? favourite.name : std::string());
+    PreferencesAliasPopup popup(owner, has_alias(favourite) ? favourite.name : std::string());
     popup.set_color_scheme(scheme);
     if (popup.run() != 1)
         return false;

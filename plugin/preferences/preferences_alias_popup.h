@@ -53,6 +53,10 @@ public:
     // True when the entry's name changed.
     static bool edit(lxsdk::ui::window* owner, EffectEntry& favourite, ColorScheme const* scheme);
 
+    // Whether a favourite carries an alias: a name other than its effect's lower-case name
+    // that is not blanks alone. False without an effect.
+    static bool has_alias(EffectEntry const& favourite);
+
     // The alias a confirmed text gives: its storable name in lower case (ASCII), empty when
     // nothing of it is left, which leaves the entry as it was.
     static std::string accepted_alias(lxsdk::utils::string_view text);
