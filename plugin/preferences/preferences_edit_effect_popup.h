@@ -40,10 +40,10 @@ public:
         std::int32_t label_only = 0;
     };
 
-    // `owner` (may be null) owns the window. The three lists and the scheme must outlive the
+    // `owner_window` (may be null) owns the window. The three lists and the scheme must outlive the
     // popup; the texts are copied. `effect_name` titles label mode; an empty `label` gives
     // picker mode. `presets_only` lists only animation presets.
-    PreferencesEditEffectPopup(lxsdk::ui::window* owner, lxsdk::utils::string_view title,
+    PreferencesEditEffectPopup(lxsdk::ui::window* owner_window, lxsdk::utils::string_view title,
                                lxsdk::utils::string_view effect_name,
                                lxsdk::utils::string_view label,
                                std::vector<EffectInfo> const* effects,

@@ -29,6 +29,9 @@ private:
     }
 
     void drive(std::wstring const& title, std::wstring const& typed) {
+        // A thread starts on the process's first desktop, and sees the windows of its own
+        // desktop only: a test program on a desktop of its own would never find the dialog.
+        SetThreadDesktop(GetThreadDesktop(ui_thread));
         for (int attempt = 0; attempt < 200; ++attempt) {
             Sleep(50);
             search s{&title, nullptr};
