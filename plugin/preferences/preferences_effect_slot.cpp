@@ -46,7 +46,7 @@ PreferencesEffectSlot::~PreferencesEffectSlot() {
 }
 
 bool PreferencesEffectSlot::has_alias() const {
-    return entry->effect && entry->name != entry->effect->lower_name;
+    return PreferencesAliasPopup::has_alias(*entry);
 }
 
 void PreferencesEffectSlot::on_create() {
