@@ -201,9 +201,10 @@ TEST_F(PreferencesWin, ResetAnsweredYesEmptiesTheListsAndRestoresTheDefaultsButT
 }
 
 TEST_F(PreferencesWin, AFolderDialogThatCannotBeMadeKeepsTheFolderAndReachesTheErrorBox) {
-    HRESULT (*const failing)
-    (CLSID const&, IID const&, void**) =
-        [](CLSID const&, IID const&, void**) -> HRESULT { return E_FAIL; };
+    HRESULT(*const failing)
+    (CLSID const&, IID const&, void**) = [](CLSID const&, IID const&, void**) -> HRESULT {
+        return E_FAIL;
+    };
     make_lists();
     settings.save_location = "C:\\old captures";
     std::vector<std::string> errors;
