@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin/preferences/preferences_alias_popup.h"
@@ -216,6 +218,78 @@ TEST_F(PreferencesEditingWin, ChoosingAnEffectForAnEmptySlotFillsTheFirstEmptySl
         EXPECT_EQ(slot_labels(), r.expected) << r.reason;
         popup.reset();
     }
+}
+
+} // namespace
+
+namespace {
+
+class PreferencesRoundTripWin : public preferences_testing::PreferencesTest {};
+
+TEST_F(PreferencesRoundTripWin, AFreshPopupReadsBackExactlyWhatOkKept) {
+    using edit = std::function<void(PreferencesWindow&)>;
+    auto const effect = [this](char const* name) {
+        return &plugin_testing::named(popup->effects(), name);
+    };
+    struct row {
+        char const* what;
+        edit change;
+    };
+    std::vector<row> const edits{
+        {"a new alias", [](PreferencesWindow& w) { (*w.favorites_list.entries)[1].name = "lv"; }},
+        {"a cleared alias and override",
+         [](PreferencesWindow& w) {
+             EffectEntry& f = (*w.favorites_list.entries)[0];
+             f.name = f.effect->lower_name;
+             f.override_effect = nullptr;
+         }},
+        {"a new favourite with an override",
+         [&](PreferencesWindow& w) {
+             w.favorites_list.entries->push_back(
+                 {"box blur", effect("Box Blur"), effect("Glow Pulse")});
+             w.favorites_list.rebuild();
+         }},
+        {"a moved and a new shortcut with labels",
+         [&](PreferencesWindow& w) {
+             std::vector<EffectEntry>& slots = *w.shortcuts_list.entries;
+             std::swap(slots[0], slots[1]);
+             slots[2] = {"Bx", effect("Box Blur"), nullptr};
+             w.shortcuts_list.rebuild();
+         }},
+        {"a removed and a new blacklist entry",
+         [&](PreferencesWindow& w) {
+             w.blacklist_list.remove_row(w.blacklist_list.rows[0].get());
+             w.blacklist_list.entries->push_back({"curves", effect("Curves"), nullptr});
+             w.blacklist_list.rebuild();
+         }},
+    };
+    make_lists();
+    std::vector<EffectEntry> favourites, blacklist, shortcuts;
+    run({[&](PreferencesWindow& w) {
+        for (row const& r : edits)
+            r.change(w);
+        favourites = *w.favorites_list.entries;
+        blacklist = *w.blacklist_list.entries;
+        shortcuts = *w.shortcuts_list.entries;
+        press(w.ok_button);
+    }});
+    popup.reset();
+    // Read from the files alone: the texts that the ones above pointed to are gone with the
+    // first popup, so entries compare by names.
+    auto const texts = [](std::vector<EffectEntry> const& list) {
+        std::vector<std::string> out;
+        for (EffectEntry const& e : list)
+            out.push_back(e.name + "|" + (e.effect ? e.effect->name : "") + "|" +
+                          (e.override_effect ? e.override_effect->name : ""));
+        return out;
+    };
+    std::vector<std::string> const kept[] = {texts(favourites), texts(blacklist), texts(shortcuts)};
+    make_popup(nullptr, nullptr);
+    EXPECT_EQ(texts(popup->favourites()), kept[0]);
+    EXPECT_EQ(texts(popup->blacklist()), kept[1]);
+    EXPECT_EQ(texts(popup->shortcuts()), kept[2]);
+    EXPECT_EQ(kept[0].size(), 3u);
+    EXPECT_EQ(kept[2][2], "Bx|Box Blur|");
 }
 
 } // namespace
