@@ -39,6 +39,11 @@ TEST(PopupPictures, WritesEachPictureAtTheSizeOfItsWindow) {
         {"popup_toolbar_pressed_144dpi.png", 596, 120,
          "header and shortcut bar at 1.5 pixels a unit"},
         {"message_popup.png", 320, 90, "the message popup's fixed size"},
+        {"preferences_dark.png", 1000, 568, "the Preferences window's fixed size"},
+        {"preferences_light.png", 1000, 568, "the same window"},
+        {"preferences_dark_144dpi.png", 1500, 852, "the same window at 150 %"},
+        {"preferences_alias_popup.png", 300, 75, "the alias popup's fixed size"},
+        {"preferences_effect_picker.png", 300, 245, "search 55 + two headers and five rows 190"},
     };
     temp_folder const out;
     auto const run = picture_tool::run(LX_POPUP_PICTURES, out.path().native());
