@@ -93,6 +93,27 @@ TEST_F(PreferencesWin, OkTakesTheCopiesOverAndSavesThemCancelAndEscapeChangeNoth
     }
 }
 
+TEST_F(PreferencesWin, RequestFourAndTheSettingsButtonOpenItOverAFreshEffectList) {
+    for (bool by_button : {false, true}) {
+        make_lists();
+        host_requests.clear();
+        int answer = 0;
+        {
+            preferences_testing::preferences_driver const driver(
+                {[](PreferencesWindow& w) { press(w.cancel_button); }});
+            if (by_button)
+                press(popup->settings_button);
+            else
+                answer = request(PopupRequest::open_preferences);
+            EXPECT_EQ(driver.ran(), 1u) << "Preferences opened, by button " << by_button;
+        }
+        EXPECT_EQ(answer, by_button ? 0 : -1);
+        EXPECT_EQ(host_requests, std::vector<std::uint64_t>{5})
+            << "the effect list rescanned first";
+        popup.reset();
+    }
+}
+
 TEST_F(PreferencesWin, AColourSchemeOutsideTheTwoIsTakenAsDark) {
     make_lists();
     settings.ui_color = 7;
