@@ -63,8 +63,8 @@ void PreferencesEffectDrag::draw() {
     d->set_pen_style(lxsdk::ui::pen_style::solid);
     d->set_pen_color(drag_line, 1.0f);
     int text_x = text_left;
+    columns::draw_lines(*d, w, h, row->show_number, row->show_alias, row->show_override);
     if (row->show_number) {
-        d->draw_line({columns::number_width, 0}, {columns::number_width, h});
         d->set_text_format(lxsdk::ui::text_align::center, lxsdk::ui::text_valign::center);
         d->draw_text({5, 0, 20, h}, std::to_string(row->index + 1));
         text_x = numbered_text_left;
@@ -74,15 +74,11 @@ void PreferencesEffectDrag::draw() {
     int o = 0;
     if (row->show_override) {
         o = columns::override_width;
-        d->draw_line({w - o, 0}, {w - o, h});
         if (entry.override_effect)
             d->draw_text({w - 142, 0, 142, h}, entry.override_effect->name);
     }
-    if (row->show_alias) {
-        d->draw_line({w - o - columns::alias_width, 0}, {w - o - columns::alias_width, h});
-        if (row->has_alias())
-            d->draw_text({w - o - 92, 0, 92, h}, entry.name);
-    }
+    if (row->show_alias && row->has_alias())
+        d->draw_text({w - o - 92, 0, 92, h}, entry.name);
 }
 
 void PreferencesEffectDrag::on_hide() {

@@ -13,8 +13,6 @@ using lxsdk::ui::event_info;
 using lxsdk::ui::event_type;
 namespace columns = preferences_columns;
 
-constexpr lxsdk::math::vec4 highlighted_text{1, 1, 1, 1};
-
 } // namespace
 
 PreferencesEffectNew::PreferencesEffectNew(PreferencesEffectsScrollPanel* panel,
@@ -41,23 +39,13 @@ void PreferencesEffectNew::draw() {
     int const w = rect.w;
     int const h = rect.h;
     bool const highlighted = active || hovered;
-    d->set_brush_color(highlighted ? color_scheme->prefs_row_highlight
-                                   : theme.get_theme_color("default_back_color"));
-    d->draw_rect({0, 0, w, h});
-    d->set_text_font("Arial", 12.0f, lxsdk::ui::font_weight::normal, lxsdk::ui::font_style::normal);
-    d->set_text_color(highlighted ? highlighted_text : color_scheme->row_text);
-    d->set_pen_style(lxsdk::ui::pen_style::solid);
-    d->set_pen_color(color_scheme->prefs_column_line, 1.0f);
-    if (show_number)
-        d->draw_line({columns::number_width, 0}, {columns::number_width, h});
-    int const o = show_override ? columns::override_width : 0;
-    if (show_override)
-        d->draw_line({w - o, 0}, {w - o, h});
-    if (show_alias)
-        d->draw_line({w - o - columns::alias_width, 0}, {w - o - columns::alias_width, h});
+    columns::begin_row(*d, *color_scheme, theme.get_theme_color("default_back_color"), highlighted,
+                       w, h);
+    columns::draw_lines(*d, w, h, show_number, show_alias, show_override);
     if (!highlighted)
         return;
     d->set_text_format(lxsdk::ui::text_align::left, lxsdk::ui::text_valign::center);
+    int const o = show_override ? columns::override_width : 0;
     d->draw_text({5, 0, w - 35 - o - (show_alias ? columns::alias_width : 0), h}, "New +");
 }
 

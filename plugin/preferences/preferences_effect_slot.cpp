@@ -31,6 +31,27 @@ constexpr int layout_width = 200;
 
 } // namespace
 
+void preferences_columns::draw_lines(lxsdk::ui::drawer& d, int w, int h, bool number, bool alias,
+                                     bool override_column) {
+    if (number)
+        d.draw_line({number_width, 0}, {number_width, h});
+    int const o = override_column ? override_width : 0;
+    if (override_column)
+        d.draw_line({w - o, 0}, {w - o, h});
+    if (alias)
+        d.draw_line({w - o - alias_width, 0}, {w - o - alias_width, h});
+}
+
+void preferences_columns::begin_row(lxsdk::ui::drawer& d, ColorScheme const& s, vec4 const& back,
+                                    bool highlighted, int w, int h) {
+    d.set_brush_color(highlighted ? s.prefs_row_highlight : back);
+    d.draw_rect({0, 0, w, h});
+    d.set_text_color(highlighted ? highlighted_text : s.row_text);
+    d.set_text_font("Arial", 12.0f, lxsdk::ui::font_weight::normal, lxsdk::ui::font_style::normal);
+    d.set_pen_style(lxsdk::ui::pen_style::solid);
+    d.set_pen_color(s.prefs_column_line, 1.0f);
+}
+
 PreferencesEffectSlot::PreferencesEffectSlot(PreferencesEffectsScrollPanel* panel,
                                              PreferencesWindow* opener_window,
                                              std::uint64_t row_index, EffectEntry* shown_entry,
@@ -100,18 +121,13 @@ void PreferencesEffectSlot::draw() {
     int const w = rect.w;
     int const h = rect.h;
     bool const highlighted = active || hovered;
-    d->set_brush_color(highlighted ? color_scheme->prefs_row_highlight
-                                   : theme.get_theme_color("default_back_color"));
-    d->draw_rect({0, 0, w, h});
-    d->set_text_color(highlighted ? highlighted_text : color_scheme->row_text);
-    d->set_text_font("Arial", 12.0f, lxsdk::ui::font_weight::normal, lxsdk::ui::font_style::normal);
-    d->set_pen_style(lxsdk::ui::pen_style::solid);
-    d->set_pen_color(color_scheme->prefs_column_line, 1.0f);
+    columns::begin_row(*d, *color_scheme, theme.get_theme_color("default_back_color"), highlighted,
+                       w, h);
+    columns::draw_lines(*d, w, h, show_number, show_alias, show_override);
 
     int x = text_left;
     int n = w - 35;
     if (show_number) {
-        d->draw_line({columns::number_width, 0}, {columns::number_width, h});
         d->set_text_format(lxsdk::ui::text_align::center, lxsdk::ui::text_valign::center);
         d->draw_text({5, 0, 20, h}, std::to_string(index + 1));
         x = numbered_text_left;
@@ -132,7 +148,6 @@ void PreferencesEffectSlot::draw() {
     int o = 0;
     if (show_override) {
         o = columns::override_width;
-        d->draw_line({w - o, 0}, {w - o, h});
         int const cell_x = w - override_text_inset;
         if (!entry->override_effect) {
             if (highlighted && override_hovered)
@@ -143,8 +158,6 @@ void PreferencesEffectSlot::draw() {
         }
     }
     if (show_alias) {
-        int const line = w - o - columns::alias_width;
-        d->draw_line({line, 0}, {line, h});
         int const cell_x = w - o - alias_text_inset;
         if (has_alias())
             d->draw_text_clipped({cell_x, 0, layout_width, h}, {cell_x, 0, alias_text_width, h},

@@ -3,11 +3,15 @@
 #include <cstdint>
 
 #include "lxsdk/math/vec2.h"
+#include "lxsdk/math/vec4.h"
 #include "lxsdk/ui/event_info.h"
 #include "lxsdk/ui/widget.h"
 #include "lxsdk/ui/widgets/generic_button.h"
 #include "plugin/data/effect_info.h"
 
+namespace lxsdk::ui {
+class drawer;
+}
 struct ColorScheme;
 class PreferencesEffectsScrollPanel;
 class PreferencesWindow;
@@ -18,6 +22,14 @@ namespace preferences_columns {
 inline constexpr int number_width = 30;
 inline constexpr int alias_width = 102;
 inline constexpr int override_width = 152;
+
+// The lines between the columns of a row `w` wide, from 0 to `h`, in the pen set before.
+void draw_lines(lxsdk::ui::drawer& d, int w, int h, bool number, bool alias, bool override_column);
+// What a row and the "New +" row begin their paint with: the background (the highlight
+// while highlighted, else `back`), the text style (white on the highlight) and the pen of
+// the column lines.
+void begin_row(lxsdk::ui::drawer& d, ColorScheme const& s, lxsdk::math::vec4 const& back,
+               bool highlighted, int w, int h);
 } // namespace preferences_columns
 
 // A row of a Preferences list: the entry's effect, and by the list's columns its number, its

@@ -69,13 +69,7 @@ void PreferencesEffectsScrollPanel::draw_columns() {
     int const h = viewport.rect.h;
     d->set_pen_style(lxsdk::ui::pen_style::solid);
     d->set_pen_color(color_scheme->prefs_column_line, 1.0f);
-    if (show_number)
-        d->draw_line({columns::number_width, 0}, {columns::number_width, h});
-    int const o = show_override ? columns::override_width : 0;
-    if (show_override)
-        d->draw_line({w - o, 0}, {w - o, h});
-    if (show_alias)
-        d->draw_line({w - o - columns::alias_width, 0}, {w - o - columns::alias_width, h});
+    columns::draw_lines(*d, w, h, show_number, show_alias, show_override);
 }
 
 void PreferencesEffectsScrollPanel::draw_marker() {
