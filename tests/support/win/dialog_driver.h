@@ -29,6 +29,9 @@ private:
     }
 
     void drive(std::wstring const& title, std::wstring const& typed) {
+        // The dialog is on the calling thread's desktop, which a new thread does not start on
+        // (a test program may run on a desktop of its own).
+        SetThreadDesktop(GetThreadDesktop(ui_thread));
         // A thread starts on the process's first desktop, and sees the windows of its own
         // desktop only: a test program on a desktop of its own would never find the dialog.
         SetThreadDesktop(GetThreadDesktop(ui_thread));

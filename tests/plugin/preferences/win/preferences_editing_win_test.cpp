@@ -76,8 +76,11 @@ protected:
 };
 
 TEST_F(PreferencesEditingWin, AFavouritesMenuListsItsItemsInOrder) {
-    make_popup("cc = Curves # Blur Fade\nLevels\n", shortcut_text);
-    std::vector<std::string> with_both, with_neither;
+    make_popup("cc = Curves # Blur Fade\nLevels\nSharpen & Blur\n", shortcut_text);
+    auto effects = plugin_testing::sample_effects();
+    effects.push_back(plugin_testing::make_effect(50, "Sharpen & Blur", "Blur & Sharpen"));
+    popup->set_effects(std::move(effects));
+    std::vector<std::string> with_both, with_neither, with_ampersand;
     run({[&](PreferencesWindow& w) {
              menu_driver const m(menu_driver::action::dismiss, [&] { with_both = menu_items(); });
              fire(w.favorites_list.rows[0].get(), lxsdk::ui::event_type::mouse_up, 2);
@@ -87,7 +90,15 @@ TEST_F(PreferencesEditingWin, AFavouritesMenuListsItsItemsInOrder) {
                                  [&] { with_neither = menu_items(); });
              fire(w.favorites_list.rows[1].get(), lxsdk::ui::event_type::mouse_up, 2);
          },
+         [&](PreferencesWindow& w) {
+             menu_driver const m(menu_driver::action::dismiss,
+                                 [&] { with_ampersand = menu_items(); });
+             fire(w.favorites_list.rows[2].get(), lxsdk::ui::event_type::mouse_up, 2);
+         },
          [&](PreferencesWindow& w) { press(w.cancel_button); }});
+    ASSERT_FALSE(with_ampersand.empty());
+    EXPECT_EQ(with_ampersand.front(), "Sharpen && Blur (off)")
+        << "doubled, so that the menu shows the '&' as written";
     EXPECT_EQ(with_both, (std::vector<std::string>{"Curves (off)", "-", "Remove Favorite",
                                                    "Edit Alias", "Clear Alias", "Clear Override"}));
     EXPECT_EQ(with_neither,

@@ -14,6 +14,7 @@
 #include "lxsdk/ui/win/file_dialog_factory.h"
 #include "lxsdk/utils/mapped_cache.h"
 #include "tests/plugin/preferences/win/preferences_fixture.h"
+#include "tests/support/win/dialog_driver.h"
 
 namespace {
 
@@ -221,37 +222,62 @@ TEST_F(PreferencesWin, ResetAnsweredYesEmptiesTheListsAndRestoresTheDefaultsButT
     }
 }
 
-TEST_F(PreferencesWin, AFolderDialogThatCannotBeMadeKeepsTheFolderAndReachesTheErrorBox) {
-    HRESULT(*const failing)
-    (CLSID const&, IID const&, void**) = [](CLSID const&, IID const&, void**) -> HRESULT {
-        return E_FAIL;
+TEST_F(PreferencesWin, ChooseReplacesTheFolderAndItsTooltipOnlyWithAChosenFolder) {
+    HRESULT (*const failing)
+    (CLSID const&, IID const&, void**) =
+        [](CLSID const&, IID const&, void**) -> HRESULT { return E_FAIL; };
+    std::wstring const chosen = folder.path().native();
+    struct row {
+        std::wstring typed;
+        bool fails;
+        bool replaced;
+        char const* reason;
     };
-    make_lists();
-    settings.save_location = "C:\\old captures";
-    std::vector<std::string> errors;
-    lxsdk::ui::native_window::set_error_sink([&errors](std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (std::exception const& error) {
-            errors.push_back(error.what());
-        }
-    });
-    auto const previous = lxsdk::filesystem::set_file_dialog_factory(failing);
-    std::string location, tooltip;
-    run({[&](PreferencesWindow& w) {
-        press(w.choose_button);
-        location = w.settings->save_location;
-        tooltip = tooltip_of(w);
-        // Still usable: OK ends it as ever.
-        press(w.ok_button);
-    }});
-    lxsdk::filesystem::set_file_dialog_factory(previous);
-    lxsdk::ui::native_window::set_error_sink(nullptr);
-    EXPECT_EQ(location, "C:\\old captures");
-    EXPECT_EQ(tooltip, "C:\\old captures");
-    EXPECT_EQ(settings.save_location, "C:\\old captures") << "after OK";
-    EXPECT_EQ(errors,
-              std::vector<std::string>{"unable to create the folder \"select\" dialog box"});
+    for (auto const& r : std::vector<row>{
+             {chosen, false, true, "a chosen folder"},
+             {L"", false, false, "a cancelled dialog"},
+             {L"", true, false, "a dialog that cannot be made: the error box, the folder kept"},
+         }) {
+        make_lists();
+        settings.save_location = "C:\\old captures";
+        std::vector<std::string> errors;
+        lxsdk::ui::native_window::set_error_sink([&errors](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (std::exception const& error) {
+                errors.push_back(error.what());
+            }
+        });
+        auto const previous =
+            r.fails ? lxsdk::filesystem::set_file_dialog_factory(failing) : nullptr;
+        std::string location, tooltip;
+        bool found = false;
+        run({[&](PreferencesWindow& w) {
+            {
+                dialog_driver driver(L"Select Folder", r.typed);
+                press(w.choose_button);
+                found = driver.found();
+            }
+            location = w.settings->save_location;
+            tooltip = tooltip_of(w);
+            // Still usable: OK ends it as ever.
+            press(w.ok_button);
+        }});
+        if (r.fails)
+            lxsdk::filesystem::set_file_dialog_factory(previous);
+        lxsdk::ui::native_window::set_error_sink(nullptr);
+        std::string const expected = r.replaced ? lxsdk::filesystem::file_path(chosen).to_string()
+                                                : std::string("C:\\old captures");
+        EXPECT_EQ(found, !r.fails) << r.reason;
+        EXPECT_EQ(location, expected) << r.reason;
+        EXPECT_EQ(tooltip, expected) << r.reason;
+        EXPECT_EQ(settings.save_location, expected) << "after OK: " << r.reason;
+        EXPECT_EQ(errors, r.fails ? std::vector<std::string>{"unable to create the folder "
+                                                             "\"select\" dialog box"}
+                                  : std::vector<std::string>{})
+            << r.reason;
+        popup.reset();
+    }
 }
 
 TEST_F(PreferencesWin, ClearDeletesTheCacheAndEmptiesOrRebuildsTheGallery) {
