@@ -12,8 +12,8 @@
 #include "plugin/controls/color_scheme.h"
 #include "plugin/preferences/preferences_alias_popup.h"
 #include "tests/plugin/data/sample_effects.h"
-#include "tests/support/win/dialog_driver.h"
 #include "tests/support/win/modal_popup_test.h"
+#include "tests/support/win/toolkit_dialog_driver.h"
 
 using plugin_testing::named;
 using plugin_testing::sample_effects;
@@ -63,7 +63,7 @@ TEST_F(PreferencesAliasPopupWin, EditStoresWhatTheUserConfirmed) {
         EffectEntry favourite{r.name, &fast_blur, nullptr};
         std::string shown = "(not opened)";
         std::string placeholder;
-        dialog_driver const driver(L"Add Alias", [&](lxsdk::ui::window& opened) {
+        toolkit_dialog_driver const driver(L"Add Alias", [&](lxsdk::ui::window& opened) {
             auto& popup = dynamic_cast<PreferencesAliasPopup&>(opened);
             shown = popup.get_text();
             placeholder = lxsdk::utils::to_utf8(popup.input.inside.default_text);
@@ -95,8 +95,8 @@ TEST_F(PreferencesAliasPopupWin, EditStoresWhatTheUserConfirmed) {
 
 TEST_F(PreferencesAliasPopupWin, OpensCentredOnItsOwnerAndThirtyUnitsHigher) {
     EffectEntry favourite{"fast blur", &fast_blur, nullptr};
-    dialog_driver const driver(L"Add Alias",
-                               [&](lxsdk::ui::window& popup) { type(popup, u"\x1B"); });
+    toolkit_dialog_driver const driver(L"Add Alias",
+                                       [&](lxsdk::ui::window& popup) { type(popup, u"\x1B"); });
     EXPECT_FALSE(PreferencesAliasPopup::edit(&w, favourite, &dark));
     ASSERT_NE(driver.seen(), nullptr);
     EXPECT_EQ(driver.owner(), hwnd());
@@ -112,7 +112,7 @@ TEST_F(PreferencesAliasPopupWin, OpensCentredOnItsOwnerAndThirtyUnitsHigher) {
 
 TEST_F(PreferencesAliasPopupWin, AnEntryWithoutEffectOpensNothing) {
     EffectEntry empty{"label", nullptr, nullptr};
-    dialog_driver const driver(L"Add Alias", {});
+    toolkit_dialog_driver const driver(L"Add Alias", {});
     EXPECT_FALSE(PreferencesAliasPopup::edit(&w, empty, &dark));
     pump();
     EXPECT_EQ(driver.seen(), nullptr);

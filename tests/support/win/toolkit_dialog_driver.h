@@ -14,24 +14,24 @@
 // up, `opened` runs with the dialog's toolkit window (it posts the keys and clicks that end
 // it). A dialog still up 3 s later is ended with `stuck`, so that nothing hangs. One dialog
 // at a time.
-class dialog_driver {
+class toolkit_dialog_driver {
 public:
     static constexpr int stuck = -1;
 
-    dialog_driver(std::wstring title, std::function<void(lxsdk::ui::window&)> opened) {
+    toolkit_dialog_driver(std::wstring title, std::function<void(lxsdk::ui::window&)> opened) {
         script& s = state();
         s = script{};
         s.title = std::move(title);
         s.opened = std::move(opened);
         timer = SetTimer(nullptr, 0, 20, &find);
     }
-    ~dialog_driver() {
+    ~toolkit_dialog_driver() {
         KillTimer(nullptr, timer);
         KillTimer(nullptr, state().give_up);
         state() = script{};
     }
-    dialog_driver(dialog_driver const&) = delete;
-    dialog_driver& operator=(dialog_driver const&) = delete;
+    toolkit_dialog_driver(toolkit_dialog_driver const&) = delete;
+    toolkit_dialog_driver& operator=(toolkit_dialog_driver const&) = delete;
 
     // The dialog's window as it opened, or null when none appeared.
     HWND seen() const { return state().seen; }
