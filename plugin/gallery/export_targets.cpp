@@ -7,6 +7,7 @@
 
 #include "lxsdk/filesystem/file_info.h"
 #include "lxsdk/filesystem/files.h"
+#include "plugin/data/effect_info.h"
 
 using lxsdk::filesystem::file_path;
 using native_string = file_path::native_string;
@@ -86,6 +87,17 @@ char const* format_extension(int format) {
     if (format == 2)
         return "jpg";
     return "";
+}
+
+int encoding_for(file_path const& chosen, int format) {
+    if (format != 0)
+        return format;
+    std::string const extension = lower_case_ascii(chosen.extension());
+    if (extension == "jpg")
+        return 2;
+    if (extension == "png")
+        return 1;
+    return 0;
 }
 
 file_path target_name(file_path const& source, int format) {

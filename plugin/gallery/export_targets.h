@@ -19,6 +19,11 @@ comparison_key(lxsdk::filesystem::file_path const& path);
 // each file's own.
 char const* format_extension(int format);
 
+// How a single image is encoded when saved at `chosen`: in format 0 by the chosen name's
+// extension, in any case ("jpg" 2, "png" 1, anything else 0, which encodes JPEG as well);
+// in the other formats by the format.
+int encoding_for(lxsdk::filesystem::file_path const& chosen, int format);
+
 // The file name an image gets in `format`: its own name for 0, else its name without
 // extension plus the format's.
 lxsdk::filesystem::file_path target_name(lxsdk::filesystem::file_path const& source, int format);

@@ -22,6 +22,7 @@
 #include "lxsdk/utils/shell.h"
 #include "lxsdk/utils/thread_pool.h"
 #include "plugin/controls/effects_message_popup.h"
+#include "plugin/data/effect_info.h"
 #include "plugin/gallery/export_targets.h"
 #include "plugin/gallery/gallery_info_popup.h"
 #include "plugin/gallery/gallery_window_command.h"
@@ -86,13 +87,6 @@ constexpr int format_keep = 0;
 constexpr int format_png = 1;
 constexpr int format_jpg = 2;
 
-std::string lower_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 bool modifier_down() {
     return is_key_down(key::ctrl) || is_key_down(key::shift);
 }
@@ -140,10 +134,7 @@ int kept_scroll_position(int position, int old_view, int old_height, int new_vie
     return static_cast<int>(std::trunc(new_height * r - new_view * 0.5 + 0.5));
 }
 
-struct found_capture {
-    std::int64_t time = 0;
-    file_path path;
-};
+using found_capture = GalleryPopupWindow::found_capture;
 
 // The images of the folder itself, not of its subfolders: "png" and "jpg" names in any case.
 std::vector<found_capture> list_captures(file_path const& folder) {
@@ -151,7 +142,7 @@ std::vector<found_capture> list_captures(file_path const& folder) {
     for (lxsdk::filesystem::directory_entry const& entry : lxsdk::filesystem::directory(folder)) {
         if (entry.is_directory)
             continue;
-        std::string const extension = lower_ascii(entry.path.extension());
+        std::string const extension = lower_case_ascii(entry.path.extension());
         if (extension != "jpg" && extension != "png")
             continue;
         file_path path = folder.append(entry.path);
@@ -257,7 +248,6 @@ void GalleryPopupWindow::create_widgets() {
         c.button.set_text(c.caption);
     }
 
-    split_panel.set_ratio(0.25f);
     split_panel.min_first = 100;
     split_panel.min_second = 100;
     *split_panel.first_fixed = true;
@@ -266,6 +256,8 @@ void GalleryPopupWindow::create_widgets() {
     split_panel.theme.set_theme_style("default_back_color", transparent);
     split_panel.create(root,
                        {split_left, split_top, w - split_width_taken, h - split_height_taken});
+    // The bar is placed by the panel's length, which it has only once it is created.
+    split_panel.set_ratio(0.25f);
 
     list_view.create(*split_panel.first, {0, 0, 175, 415});
     scroll_bar.create(*split_panel.first, {175, 24, bar_width, 391});
@@ -414,16 +406,54 @@ void GalleryPopupWindow::rescan() {
     }
     rescan_pending = false;
 
+    file_path const folder = capture_folder;
+    for (GalleryThumbnail* t : selection) {
+        t->selected = false;
+        t->update();
+    }
+    current = anchor = nullptr;
+    selection.clear();
+
+    std::vector<found_capture> found = list_captures(folder);
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](found_capture const& a, found_capture const& b) { return a.time > b.time; });
+    // A folder that still holds what the column shows keeps the column as it is: no
+    // thumbnail, no layout and no preview is made again.
+    std::vector<GalleryThumbnail*> const shown = grid_thumbnails();
+    bool const unchanged = thumbnail_grid && shown.size() == found.size() &&
+                           thumbnails.size() == found.size() &&
+                           std::equal(shown.begin(), shown.end(), found.begin(),
+                                      [](GalleryThumbnail const* t, found_capture const& f) {
+                                          return t->path == f.path && t->get_time() == f.time;
+                                      });
+    bool newest_kept = unchanged;
+    if (!unchanged)
+        newest_kept = rebuild_column(found);
+
+    // The newest capture is selected alone whatever keys are held: a screenshot taken with
+    // Shift held must show the new capture.
+    std::vector<GalleryThumbnail*> const listed = unchanged ? shown : grid_thumbnails();
+    GalleryThumbnail* const newest = listed.empty() ? nullptr : listed.front();
+    if (newest) {
+        newest->selected = true;
+        newest->update();
+        selection.push_back(newest);
+        anchor = current = newest;
+        scroll_to_thumbnail(newest);
+    }
+    std::vector<file_path> paths = paths_of(selection);
+    if (!newest_kept || paths != preview.paths)
+        preview.set_images(std::move(paths));
+    update_button_counts();
+}
+
+bool GalleryPopupWindow::rebuild_column(std::vector<found_capture> const& found) {
     scroll_bar.set_scroll_panel(nullptr);
     thumbnail_grid.reset();
     thumbnail_grid = std::make_unique<lxsdk::ui::FlowPanel>(0, true, true, false);
     thumbnail_grid->create(list_view, {0, 0, list_view.rect.w, list_view.rect.h});
 
-    file_path const folder = capture_folder;
-    current = anchor = nullptr;
-    selection.clear();
-
-    std::vector<found_capture> found = list_captures(folder);
     std::unordered_map<file_path::native_string, std::int64_t> times;
     times.reserve(found.size());
     for (found_capture const& f : found)
@@ -438,17 +468,14 @@ void GalleryPopupWindow::rescan() {
     for (auto const& t : thumbnails)
         known.emplace(t->path.native(), t.get());
 
-    std::stable_sort(
-        found.begin(), found.end(),
-        [](found_capture const& a, found_capture const& b) { return a.time > b.time; });
-
-    GalleryThumbnail* newest = nullptr;
+    bool newest_kept = false;
+    bool first = true;
     for (found_capture const& f : found) {
         GalleryThumbnail* t = nullptr;
+        bool kept = false;
         if (auto const at = known.find(f.path.native()); at != known.end()) {
             t = at->second;
-            t->selected = false;
-            t->update();
+            kept = true;
             thumbnail_grid->add_child(t);
         } else {
             std::unique_ptr<GalleryThumbnail> made;
@@ -470,29 +497,15 @@ void GalleryPopupWindow::rescan() {
             bind_event(t, event_type::mouse_up, &GalleryPopupWindow::on_thumbnail_mouse_up, this);
         }
         thumbnail_grid->add_space();
-        if (!newest)
-            newest = t;
+        if (first)
+            newest_kept = kept;
+        first = false;
     }
 
     thumbnail_grid->update_layout();
     scroll_bar.set_scroll_panel(thumbnail_grid.get());
     on_split_changed();
-    // The newest capture is selected alone whatever keys are held: a screenshot taken with
-    // Shift held must show the new capture.
-    for (GalleryThumbnail* t : selection) {
-        t->selected = false;
-        t->update();
-    }
-    selection.clear();
-    if (newest) {
-        newest->selected = true;
-        newest->update();
-        selection.push_back(newest);
-        anchor = current = newest;
-        scroll_to_thumbnail(newest);
-    }
-    preview.set_images(paths_of(selection));
-    update_button_counts();
+    return newest_kept;
 }
 
 void GalleryPopupWindow::run_pending_rescan() {
@@ -833,11 +846,7 @@ void GalleryPopupWindow::export_images(std::vector<GalleryThumbnail*> const& lis
                 owner, title, filters, default_filter, default_name);
         }
         if (!chosen.empty() && !chosen.front().empty()) {
-            int encoding = format;
-            if (format == format_keep) {
-                std::string const extension = lower_ascii(chosen.front().extension());
-                encoding = extension == "jpg" ? format_jpg : extension == "png" ? format_png : 0;
-            }
+            int const encoding = export_targets::encoding_for(chosen.front(), format);
             file_path const target = export_targets::free_name(chosen.front(), {source});
             convert_file(source, target, encoding);
         }

@@ -70,6 +70,12 @@ public:
     // Whether a modal window of the gallery or a drag-out runs now.
     bool busy() const { return holds > 0; }
 
+    // An image of the capture folder as the scan found it.
+    struct found_capture {
+        std::int64_t time = 0; // last write, Unix seconds
+        lxsdk::filesystem::file_path path;
+    };
+
     static constexpr std::uint32_t drag_timer = 1;
     static constexpr std::uint32_t drag_timer_ms = 50;
 
@@ -114,6 +120,9 @@ private:
     void run_pending_rescan();
     void toggle_maximized();
     void set_maximize_image();
+    // Replaces the grid with one of the found captures, newest first, keeping the
+    // thumbnails of unchanged files; answers whether the newest was one of those.
+    bool rebuild_column(std::vector<found_capture> const& found);
     void select_all();
     void end_drag_out(GalleryThumbnail* t);
     void delete_with_confirmation(std::vector<GalleryThumbnail*> const& list,

@@ -203,8 +203,7 @@ void GalleryPreview::toggle_actual_size() {
 }
 
 void GalleryPreview::on_zoom_button(lxsdk::ui::event_info const& info) {
-    auto const* const button = static_cast<lxsdk::ui::widget const*>(
-        static_cast<lxsdk::ui::GenericButton const*>(info.sender));
+    auto const* const button = static_cast<lxsdk::ui::widget const*>(info.sender);
     std::size_t const n = std::min({panels.size(), zoom_buttons.size(), views.size()});
     for (std::size_t i = 0; i < n; ++i) {
         if (panels[i].get() != button->parent)

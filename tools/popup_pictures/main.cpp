@@ -16,6 +16,7 @@
 #include "plugin/preferences/preferences_alias_popup.h"
 #include "plugin/preferences/preferences_edit_effect_popup.h"
 #include "plugin/preferences/preferences_window.h"
+#include "tools/popup_pictures/gallery_stage.h"
 #include "tools/popup_pictures/popup_stage.h"
 #include "tools/window_snapshot/window_snapshot.h"
 
@@ -149,6 +150,13 @@ void preferences_picker(std::wstring const& path) {
     tools::save_window_snapshot(picker, path);
 }
 
+// The gallery over a dozen captures, three of them selected and previewed side by side.
+template <int scheme, int dpi>
+void gallery(std::wstring const& path) {
+    gallery_stage stage(scheme, {0, 2, 3});
+    tools::save_window_snapshot(stage.gallery(), path, dpi);
+}
+
 constexpr picture pictures[] = {
     {L"popup_results_dark.png", results_dark},
     {L"popup_results_light.png", results_light},
@@ -167,6 +175,9 @@ constexpr picture pictures[] = {
     {L"preferences_dark_144dpi.png", preferences<dark, 144>},
     {L"preferences_alias_popup.png", preferences_alias},
     {L"preferences_effect_picker.png", preferences_picker},
+    {L"gallery_dark.png", gallery<dark, 96>},
+    {L"gallery_light.png", gallery<light, 96>},
+    {L"gallery_dark_144dpi.png", gallery<dark, 144>},
 };
 
 } // namespace

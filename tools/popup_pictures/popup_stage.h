@@ -32,6 +32,8 @@ public:
     void hover(std::size_t row);
 
     QuorvelWindow& popup() { return *window; }
+    // The popup's data folder; its capture folder is "captures" in it.
+    std::filesystem::path const& data_folder() const { return folder; }
 
 private:
     std::filesystem::path folder;

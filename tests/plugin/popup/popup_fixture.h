@@ -108,6 +108,8 @@ protected:
     // What the stand-in for the plug-in object reports for each frame request.
     bool delivers_frames = true;
     std::vector<std::string> opened;
+    // The parameters of each of them, in the same order.
+    std::vector<std::string> shell_parameters;
 
 private:
     void listen() {
@@ -128,6 +130,7 @@ private:
     scoped_setting<lxsdk::utils::shell_runner, decltype(&lxsdk::utils::set_shell_runner)> shell{
         lxsdk::utils::set_shell_runner, [this](lxsdk::utils::shell_request const& r) {
             opened.push_back(lxsdk::utils::to_utf8(r.file));
+            shell_parameters.push_back(lxsdk::utils::to_utf8(r.parameters));
             return true;
         }};
 };

@@ -16,6 +16,8 @@ public:
 
     bool found() { return finish(), dialog_found; }
     HWND owner() const { return dialog_owner; }
+    // What the file name box held when the dialog came up (empty for a folder dialog).
+    std::wstring const& offered_name() { return finish(), offered; }
 
 private:
     struct search {
@@ -29,9 +31,6 @@ private:
     }
 
     void drive(std::wstring const& title, std::wstring const& typed) {
-        // The dialog is on the calling thread's desktop, which a new thread does not start on
-        // (a test program may run on a desktop of its own).
-        SetThreadDesktop(GetThreadDesktop(ui_thread));
         // A thread starts on the process's first desktop, and sees the windows of its own
         // desktop only: a test program on a desktop of its own would never find the dialog.
         SetThreadDesktop(GetThreadDesktop(ui_thread));
@@ -55,6 +54,9 @@ private:
                 continue;
             dialog_found = true;
             dialog_owner = GetWindow(s.hit, GW_OWNER);
+            wchar_t name[MAX_PATH]{};
+            GetDlgItemTextW(s.hit, file_name_box, name, MAX_PATH);
+            offered = name;
             if (typed.empty()) {
                 PostMessageW(s.hit, WM_COMMAND, IDCANCEL, 0);
             } else {
@@ -69,5 +71,6 @@ private:
     DWORD ui_thread;
     bool dialog_found = false;
     HWND dialog_owner = nullptr;
+    std::wstring offered;
     std::thread helper;
 };

@@ -44,6 +44,9 @@ TEST(PopupPictures, WritesEachPictureAtTheSizeOfItsWindow) {
         {"preferences_dark_144dpi.png", 1500, 852, "the same window at 150 %"},
         {"preferences_alias_popup.png", 300, 75, "the alias popup's fixed size"},
         {"preferences_effect_picker.png", 300, 245, "search 55 + two headers and five rows 190"},
+        {"gallery_dark.png", 960, 540, "the gallery's size at creation"},
+        {"gallery_light.png", 960, 540, "the gallery's size at creation"},
+        {"gallery_dark_144dpi.png", 1440, 810, "the gallery at 1.5 pixels a unit"},
     };
     temp_folder const out;
     auto const run = picture_tool::run(LX_POPUP_PICTURES, out.path().native());

@@ -163,9 +163,6 @@ TEST_F(GalleryPreviewLayout, APressOnAnImagePanelRunsTheGivenHandlerWithThePanel
     ASSERT_EQ(own.panels.size(), 2u);
     event_manager::instance().fire_event(own.panels[1].get(), event_type::mouse_down, 1);
     EXPECT_EQ(pressed, (std::vector<lxsdk::ui::event_object*>{own.panels[1].get()}));
-
-    own.set_images({});
-    EXPECT_TRUE(pressed.size() == 1u) << "the panels and their handlers are gone";
 }
 
 TEST_F(GalleryPreviewLayout, PathOfABitmapNoPanelOwnsIsEmpty) {

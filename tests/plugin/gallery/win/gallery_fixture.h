@@ -19,12 +19,46 @@
 #include "plugin/controls/effects_message_popup.h"
 #include "plugin/gallery/gallery_popup_window.h"
 #include "tests/plugin/popup/popup_fixture.h"
+#include "tests/support/win/held_keys.h"
 #include "tests/support/win/place_cursor.h"
 #include "tests/support/win/pump_messages.h"
 
 namespace gallery_testing {
 
 using lxsdk::filesystem::file_path;
+
+// Holds the keys for as long as it lives, through the system's input queue.
+class held {
+public:
+    explicit held(std::vector<WORD> keys) : down(std::move(keys)) {
+        for (WORD k : down)
+            hold(k, true);
+        settle(true);
+    }
+    ~held() {
+        for (WORD k : down)
+            hold(k, false);
+        settle(false);
+    }
+    held(held const&) = delete;
+    held& operator=(held const&) = delete;
+
+private:
+    // The system shows a key's new state to a poll only once it has taken the input in.
+    void settle(bool pressed) const {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            pump_messages();
+            bool all = true;
+            for (WORD k : down)
+                all = all && ((GetAsyncKeyState(k) & 0x8000) != 0) == pressed;
+            if (all)
+                return;
+            Sleep(5);
+        }
+    }
+
+    std::vector<WORD> down;
+};
 
 // Answers the gallery's Yes/No questions from a thread timer that fires inside their modal
 // loop, noting each question's title and text. One driver at a time.

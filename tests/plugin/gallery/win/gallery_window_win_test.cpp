@@ -16,35 +16,15 @@
 #include "lxsdk/ui/mouse.h"
 #include "lxsdk/ui/native_window.h"
 #include "tests/plugin/gallery/win/gallery_fixture.h"
-#include "tests/support/win/held_keys.h"
 
 using gallery_testing::GalleryTest;
+using gallery_testing::held;
 using lxsdk::math::ivec4;
 using lxsdk::ui::event_type;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-// Holds the keys for as long as it lives, through the system's input queue.
-class held {
-public:
-    explicit held(std::vector<WORD> keys) : down(std::move(keys)) {
-        for (WORD k : down)
-            hold(k, true);
-        pump_messages();
-    }
-    ~held() {
-        for (WORD k : down)
-            hold(k, false);
-        pump_messages();
-    }
-    held(held const&) = delete;
-    held& operator=(held const&) = delete;
-
-private:
-    std::vector<WORD> down;
-};
 
 // A file opened with no sharing at all, so that nobody else can read it while it is held.
 class locked_file {
@@ -201,6 +181,8 @@ TEST_F(GalleryWindow, IsOwnedByThePopupsOwnerAndKeepsItsMinimumSize) {
     ivec4 const r = g.native_window->get_rect();
     EXPECT_EQ(r.w, 960);
     EXPECT_EQ(r.h, 540);
+    // A quarter of the split panel's 944 units, less half the bar, for the column's pane.
+    EXPECT_EQ(g.split_panel.first->rect.w, 235);
     // The system asks for the limits before every sizing by the user.
     MINMAXINFO limits{};
     SendMessageW(gallery_hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
@@ -297,14 +279,18 @@ TEST_F(GalleryWindow, EscapeAndCloseHideAndShowGalleryShowsAndRescans) {
 
 TEST_F(GalleryWindow, TheMaximizeButtonAndADoubleClickInTheBandToggleMaximized) {
     GalleryPopupWindow& g = open();
+    ivec4 const normal = g.native_window->get_rect();
     fire(&g.maximize_button, event_type::action);
     pump_messages();
     EXPECT_TRUE(g.native_window->maximized);
     ivec4 const r = g.native_window->get_rect();
+    EXPECT_GT(r.w, normal.w) << "the window fills the screen";
+    EXPECT_EQ(g.close_button.rect.x, r.w - 30) << "the layout follows";
     place_cursor(r.x + 300, r.y + 20);
     fire(&g.root, event_type::mouse_double_click, 0);
     pump_messages();
     EXPECT_FALSE(g.native_window->maximized);
+    EXPECT_EQ(g.native_window->get_rect(), normal);
 }
 
 using GallerySelection = GalleryTest;

@@ -276,15 +276,21 @@ TEST_F(PopupNoLayerKeysWin, F5OpensTheGalleryAndLeftShiftF5TakesAScreenshotWithO
     for (char const* layer : {"Layer 1", ""}) {
         host_requests.clear();
         show_at(600, 400, layer);
-        key(VK_F5);
-        EXPECT_THAT(host_requests, IsEmpty()) << "the gallery is no host request";
         hold(VK_LSHIFT, true);
         pump_messages();
         key(VK_F5);
         hold(VK_LSHIFT, false);
         pump_messages();
         EXPECT_THAT(host_requests, ElementsAre(request_value(HostRequest::capture_frame)));
-        EXPECT_TRUE(shown()) << "F5 never closes the popup";
+        EXPECT_TRUE(shown()) << "Shift+F5 never closes the popup";
+        // The gallery takes the focus, which hides the popup as any other window would.
+        key(VK_F5);
+        EXPECT_THAT(host_requests, ElementsAre(request_value(HostRequest::capture_frame)))
+            << "the gallery is no host request";
+        ASSERT_NE(popup->gallery, nullptr) << layer;
+        EXPECT_TRUE(IsWindowVisible(static_cast<HWND>(popup->gallery->native_window->hwnd)))
+            << layer;
+        popup->gallery->show(false);
         popup->show(false);
     }
 }
