@@ -223,9 +223,10 @@ TEST_F(PreferencesWin, ResetAnsweredYesEmptiesTheListsAndRestoresTheDefaultsButT
 }
 
 TEST_F(PreferencesWin, ChooseReplacesTheFolderAndItsTooltipOnlyWithAChosenFolder) {
-    HRESULT (*const failing)
-    (CLSID const&, IID const&, void**) =
-        [](CLSID const&, IID const&, void**) -> HRESULT { return E_FAIL; };
+    HRESULT(*const failing)
+    (CLSID const&, IID const&, void**) = [](CLSID const&, IID const&, void**) -> HRESULT {
+        return E_FAIL;
+    };
     std::wstring const chosen = folder.path().native();
     struct row {
         std::wstring typed;
@@ -305,15 +306,18 @@ TEST_F(PreferencesWin, ClearDeletesTheCacheAndEmptiesOrRebuildsTheGallery) {
         {
             lxsdk::utils::mapped_cache cache;
             cache.set_path(folder / "effects_cache");
-            cache.write("shot1.png", "pixels", 6);
+            cache.write("planted", "pixels", 6);
         }
         ASSERT_TRUE(lxsdk::filesystem::file_info(folder / "effects_cache.header").exists);
         run({[&](PreferencesWindow& w) {
             press(w.clear_cache_button);
             press(w.cancel_button);
         }});
-        EXPECT_FALSE(lxsdk::filesystem::file_info(folder / "effects_cache").exists) << r.reason;
-        EXPECT_FALSE(lxsdk::filesystem::file_info(folder / "effects_cache.header").exists)
+        // A shown gallery fills the cache again as it rebuilds its thumbnails.
+        bool const refilled = r.state == gallery_state::shown;
+        EXPECT_EQ(lxsdk::filesystem::file_info(folder / "effects_cache").exists, refilled)
+            << r.reason;
+        EXPECT_EQ(lxsdk::filesystem::file_info(folder / "effects_cache.header").exists, refilled)
             << r.reason;
         if (r.state != gallery_state::never_made) {
             std::vector<GalleryThumbnail*> const after = gallery().grid_thumbnails();
@@ -323,6 +327,9 @@ TEST_F(PreferencesWin, ClearDeletesTheCacheAndEmptiesOrRebuildsTheGallery) {
             }
         }
         popup.reset();
+        lxsdk::utils::mapped_cache cache;
+        cache.set_path(folder / "effects_cache");
+        EXPECT_EQ(cache.read("planted").size, 0u) << "what the cache held is gone: " << r.reason;
     }
 }
 
