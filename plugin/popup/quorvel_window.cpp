@@ -16,6 +16,7 @@
 #include "lxsdk/utils/shell.h"
 #include "plugin/data/effect_search.h"
 #include "plugin/popup/host_request.h"
+#include "plugin/preferences/preferences_window.h"
 
 #ifndef QUORVEL_NEWS_HOST
 #define QUORVEL_NEWS_HOST "www.lumivex.com"
@@ -597,7 +598,37 @@ bool QuorvelWindow::gallery_shown() const {
     return gallery && gallery->native_window->is_shown();
 }
 
-void QuorvelWindow::open_preferences() {}
+void QuorvelWindow::open_preferences() {
+    lxsdk::ui::event_manager::instance().fire_event(this, event_type::application,
+                                                    value_of(HostRequest::rescan_effects));
+    std::vector<EffectEntry> favourite_copy = favourites();
+    std::vector<EffectEntry> blacklist_copy = blacklist();
+    std::vector<EffectEntry> shortcut_copy = shortcuts();
+    EffectsSettings settings_copy = *settings;
+    PreferencesOpener const opener{owner, where.data_folder.append("effects_cache"), gallery.get()};
+    int result = 0;
+    {
+        modal_scope const open(*this);
+        PreferencesWindow preferences(opener, &schemes, &settings_copy, &shortcut_copy,
+                                      &favourite_copy, &blacklist_copy, &effects());
+        result = preferences.show_modal();
+    }
+    if (result != 1)
+        return;
+    // The rows of the last search may point into the old lists.
+    clear_rows();
+    lists.take_lists(std::move(favourite_copy), std::move(blacklist_copy),
+                     std::move(shortcut_copy));
+    // A changed scheme reaches a shown gallery through apply_color_scheme.
+    bool const refresh_gallery = gallery_shown() &&
+                                 settings_copy.save_location != settings->save_location &&
+                                 settings_copy.ui_color == settings->ui_color;
+    *settings = settings_copy;
+    apply_color_scheme(settings->ui_color, false);
+    save_settings();
+    if (refresh_gallery)
+        gallery->show_gallery(current_scheme);
+}
 
 void QuorvelWindow::open_products_page() {
     lxsdk::utils::shell_open(where.products_url);

@@ -73,7 +73,8 @@ public:
     void show_export_menu();
     // Makes the gallery on first use and shows it, rescanned, in the current scheme.
     void open_gallery();
-    // The Preferences window does not exist yet: this does nothing.
+    // Runs Preferences modally over copies of the settings and the lists; "OK" takes the
+    // copies over, saves them and refreshes a shown gallery whose folder or scheme changed.
     void open_preferences();
     void open_products_page();
     bool gallery_shown() const;

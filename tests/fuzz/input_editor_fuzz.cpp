@@ -169,7 +169,7 @@ void step(editor& e, reader& in) {
             e.w.set_focus(&e.w.get_root_widget(), ui::focus_cause::program);
         break;
     case 11:
-        switch (in.byte() % 4) {
+        switch (in.byte() % 5) {
         case 0:
             p.max_length = in.byte() % 8;
             break;
@@ -178,6 +178,9 @@ void step(editor& e, reader& in) {
             break;
         case 2:
             p.masked = !p.masked;
+            break;
+        case 3:
+            p.length_in_code_points = !p.length_in_code_points;
             break;
         default:
             p.select_on_focus = !p.select_on_focus;

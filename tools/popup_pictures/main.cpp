@@ -13,6 +13,9 @@
 #include "lxsdk/utils/shell.h"
 #include "plugin/controls/color_scheme.h"
 #include "plugin/controls/effects_message_popup.h"
+#include "plugin/preferences/preferences_alias_popup.h"
+#include "plugin/preferences/preferences_edit_effect_popup.h"
+#include "plugin/preferences/preferences_window.h"
 #include "tools/popup_pictures/gallery_stage.h"
 #include "tools/popup_pictures/popup_stage.h"
 #include "tools/window_snapshot/window_snapshot.h"
@@ -96,6 +99,57 @@ void message_popup(std::wstring const& path) {
     tools::save_window_snapshot(popup, path);
 }
 
+// The popup's lists as Preferences edits them: the stage's favourites with an override more,
+// its blacklist with two entries more, and its nine shortcut slots.
+struct preferences_lists {
+    explicit preferences_lists(QuorvelWindow& popup)
+        : settings(*popup.settings), shortcuts(popup.shortcuts()), favourites(popup.favourites()),
+          blacklist(popup.blacklist()) {
+        std::vector<EffectInfo> const& effects = popup.effects();
+        favourites.front().override_effect = find_effect(effects, "blur in");
+        for (char const* name : {"tint", "blend"})
+            blacklist.push_back({name, find_effect(effects, name), nullptr});
+    }
+    EffectsSettings settings;
+    std::vector<EffectEntry> shortcuts;
+    std::vector<EffectEntry> favourites;
+    std::vector<EffectEntry> blacklist;
+};
+
+// The window with every list filled, in a scheme, at a resolution.
+template <int scheme, int dpi>
+void preferences(std::wstring const& path) {
+    popup_stage stage(scheme, true);
+    QuorvelWindow& popup = stage.popup();
+    preferences_lists lists(popup);
+    lists.settings.ui_color = scheme;
+    PreferencesWindow window({}, &popup.schemes, &lists.settings, &lists.shortcuts,
+                             &lists.favourites, &lists.blacklist, &popup.effects());
+    window.show(true);
+    tools::save_window_snapshot(window, path, dpi);
+}
+
+void preferences_alias(std::wstring const& path) {
+    popup_stage stage(dark, false);
+    PreferencesAliasPopup popup(nullptr, "shadow");
+    popup.set_color_scheme(&stage.popup().schemes[dark]);
+    popup.show(true);
+    tools::save_window_snapshot(popup, path);
+}
+
+// The picker's results for a query that finds effects and presets.
+void preferences_picker(std::wstring const& path) {
+    popup_stage stage(dark, false);
+    QuorvelWindow& popup = stage.popup();
+    preferences_lists lists(popup);
+    PreferencesEditEffectPopup picker(
+        nullptr, "Add New Effect", "", "", &popup.effects(), &lists.favourites, &lists.blacklist,
+        PreferencesEditEffectPopup::no_row, &popup.schemes[dark], false);
+    picker.show(true);
+    picker.search_box.inside.set_text("bl");
+    tools::save_window_snapshot(picker, path);
+}
+
 // The gallery over a dozen captures, three of them selected and previewed side by side.
 template <int scheme, int dpi>
 void gallery(std::wstring const& path) {
@@ -116,6 +170,11 @@ constexpr picture pictures[] = {
     {L"popup_toolbar_hovered_144dpi.png", toolbar_at_144_dpi<true, false>},
     {L"popup_toolbar_pressed_144dpi.png", toolbar_at_144_dpi<true, true>},
     {L"message_popup.png", message_popup},
+    {L"preferences_dark.png", preferences<dark, 96>},
+    {L"preferences_light.png", preferences<light, 96>},
+    {L"preferences_dark_144dpi.png", preferences<dark, 144>},
+    {L"preferences_alias_popup.png", preferences_alias},
+    {L"preferences_effect_picker.png", preferences_picker},
     {L"gallery_dark.png", gallery<dark, 96>},
     {L"gallery_light.png", gallery<light, 96>},
     {L"gallery_dark_144dpi.png", gallery<dark, 144>},

@@ -209,6 +209,16 @@ bool script_runner::start(json const& action, std::uint64_t idle_calls) {
             path.is_null()
                 ? std::nullopt
                 : std::optional<std::wstring>(lxsdk::utils::to_wstring(path.get<std::string>())));
+    } else if (what == "answer_window") {
+        std::vector<watchdog::window_input> inputs;
+        for (auto const& input : action.at("inputs")) {
+            if (input.contains("key"))
+                inputs.push_back({static_cast<int>(key_of(input)), 0, 0});
+            else
+                inputs.push_back({0, input.at("x").get<int>(), input.at("y").get<int>()});
+        }
+        where.dog.answer_window(lxsdk::utils::to_wstring(action.at("title").get<std::string>()),
+                                std::move(inputs));
     } else if (what == "select_layer") {
         if (action.contains("item")) {
             auto const item = where.world.find_item(action["item"].get<std::string>());

@@ -36,6 +36,9 @@ namespace standin {
 //   answer_menu            "item": position among the items that can be chosen; none or
 //                          null dismisses the menu
 //   answer_file_dialog     "path": the file to choose; none or null cancels
+//   answer_window          "title", "inputs": for the next window with that title, each
+//                          input in turn, {"key": as for press} or {"x", "y"}: a left click
+//                          in its client area
 //   select_layer           "layer": position in the active composition or null, and
 //                          optionally "item": the name of the item to make active first
 //   foreground             "window", as for move

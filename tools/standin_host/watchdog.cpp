@@ -111,6 +111,11 @@ void watchdog::answer_file_dialog(std::optional<std::wstring> path) {
     dialog_answers.push_back(std::move(path));
 }
 
+void watchdog::answer_window(std::wstring title, std::vector<window_input> inputs) {
+    std::lock_guard const guard(lock);
+    window_answers.push_back({std::move(title), std::move(inputs)});
+}
+
 void watchdog::run() {
     try {
         // The windows to watch are those of the host's desktop, which a new thread does
@@ -134,11 +139,15 @@ void watchdog::run() {
 
 void watchdog::look() {
     auto const now = std::chrono::steady_clock::now();
+    bool system_window_up = false;
     for (HWND const window : windows_of_this_process()) {
-        if (!IsWindowVisible(window) || answered.count(window) != 0)
+        if (!IsWindowVisible(window))
             continue;
         auto const name = class_of(window);
         if (name != L"#32770" && name != L"#32768")
+            continue;
+        system_window_up = true;
+        if (answered.count(window) != 0)
             continue;
         auto const first = seen.emplace(window, now).first->second;
         if (now - first < settle_time)
@@ -151,6 +160,8 @@ void watchdog::look() {
         else
             on_box(window);
     }
+    if (!system_window_up && now >= next_input)
+        send_window_input();
     // Forget windows that are gone, so that a later window at a reused handle is answered.
     for (auto it = answered.begin(); it != answered.end();) {
         if (IsWindow(it->first) && IsWindowVisible(it->first)) {
@@ -160,6 +171,57 @@ void watchdog::look() {
             it = answered.erase(it);
         }
     }
+}
+
+void watchdog::send_window_input() {
+    window_input input;
+    std::wstring title;
+    {
+        std::lock_guard const guard(lock);
+        if (window_answers.empty())
+            return;
+        window_answer const& front = window_answers.front();
+        title = front.title;
+        input = front.inputs.at(front.next);
+    }
+    HWND target = nullptr;
+    for (HWND const window : windows_of_this_process())
+        if (IsWindowVisible(window) && text_of(window) == title)
+            target = window;
+    if (!target)
+        return;
+    auto const first = seen.emplace(target, std::chrono::steady_clock::now()).first->second;
+    if (std::chrono::steady_clock::now() - first < settle_time)
+        return;
+    if (input.key != 0) {
+        PostMessageW(target, WM_KEYDOWN, static_cast<WPARAM>(input.key), 1);
+        PostMessageW(target, WM_KEYUP, static_cast<WPARAM>(input.key),
+                     static_cast<LPARAM>(0xC0000001u));
+    } else {
+        POINT at{input.x, input.y};
+        ClientToScreen(target, &at);
+        // The toolkit reads the pointer back from the system, which under Wine follows a
+        // warp only after a while: the click waits until it is there.
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            SetCursorPos(at.x, at.y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            POINT now{};
+            if (GetCursorPos(&now) && now.x == at.x && now.y == at.y)
+                break;
+        }
+        LPARAM const point = MAKELPARAM(input.x, input.y);
+        PostMessageW(target, WM_MOUSEMOVE, 0, point);
+        PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        PostMessageW(target, WM_LBUTTONUP, 0, point);
+    }
+    log.add("window_inputs",
+            {{"title", utf8(title)}, {"key", input.key}, {"x", input.x}, {"y", input.y}});
+    // Time for the window to take the input in before the next one.
+    next_input = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    std::lock_guard const guard(lock);
+    window_answer& front = window_answers.front();
+    if (++front.next == front.inputs.size())
+        window_answers.pop_front();
 }
 
 void watchdog::on_box(HWND box) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "lxsdk/base/non_copyable.h"
 #include "tools/standin_host/run_log.h"
@@ -41,12 +42,26 @@ public:
     void answer_menu(std::optional<int> item);
     void answer_file_dialog(std::optional<std::wstring> path);
 
+    // One input to a window of the plug-in's own: a key (virtual-key code), or with key 0
+    // a left click at a point of its client area.
+    struct window_input {
+        int key = 0;
+        int x = 0;
+        int y = 0;
+    };
+    // Inputs for the next shown window with that title, such as a modal window of the
+    // plug-in that blocks the host's thread: sent in order, one at a time with a pause for
+    // the pointer to settle, and only while no box or menu of the process is up (those get
+    // their own answers first).
+    void answer_window(std::wstring title, std::vector<window_input> inputs);
+
 private:
     void run();
     void look();
     void on_box(HWND__* box);
     void on_menu(HWND__* menu);
     void on_file_dialog(HWND__* dialog);
+    void send_window_input();
     void time_out();
 
     run_log& log;
@@ -60,6 +75,13 @@ private:
     std::deque<int> box_answers;
     std::deque<std::optional<int>> menu_answers;
     std::deque<std::optional<std::wstring>> dialog_answers;
+    struct window_answer {
+        std::wstring title;
+        std::vector<window_input> inputs;
+        std::size_t next = 0;
+    };
+    std::deque<window_answer> window_answers;
+    std::chrono::steady_clock::time_point next_input{};
     // Windows seen, by when first seen; answered ones are kept so they are answered once.
     std::map<HWND__*, std::chrono::steady_clock::time_point> seen;
     std::map<HWND__*, bool> answered;

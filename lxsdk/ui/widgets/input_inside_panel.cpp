@@ -66,6 +66,21 @@ constexpr int select_all = 5;
 constexpr unsigned separator = 6;
 } // namespace item
 
+// How many code points units [from, to) of a paired text hold.
+std::size_t code_points(wide_string const& s, std::size_t from, std::size_t to) {
+    return static_cast<std::size_t>(std::count_if(
+        s.begin() + static_cast<std::ptrdiff_t>(from), s.begin() + static_cast<std::ptrdiff_t>(to),
+        [](auto u) { return !utils::is_low_surrogate(u); }));
+}
+
+// How many leading units of a paired text make up its first `count` code points.
+std::size_t units_of_code_points(wide_string const& s, std::size_t count) {
+    std::size_t units = 0;
+    for (; count > 0 && units < s.size(); --count)
+        units += utils::is_high_surrogate(s[units]) && units + 1 < s.size() ? 2u : 1u;
+    return units;
+}
+
 // The text without its unpaired surrogates.
 wide_string paired(wide_string const& s) {
     wide_string out;
@@ -214,11 +229,18 @@ void InputInsidePanel::insert_text(wide_string s, bool composition, bool notify)
     int const end =
         composition ? code_point_boundary(std::clamp(start + composition_length, start, length()))
                     : start;
-    std::uint64_t const kept = text.size() - static_cast<std::size_t>(end - start);
+    auto const measured = [this](wide_string const& t, std::size_t from, std::size_t to) {
+        return length_in_code_points ? code_points(t, from, to) : to - from;
+    };
+    auto const from = static_cast<std::size_t>(start);
+    auto const to = static_cast<std::size_t>(end);
+    std::uint64_t const kept = measured(text, 0, text.size()) - measured(text, from, to);
     std::uint64_t const room = max_length > kept ? max_length - kept : 0;
-    if (room < s.size()) {
+    if (room < measured(s, 0, s.size())) {
         auto keep = static_cast<std::size_t>(room);
-        if (keep > 0 && utils::is_high_surrogate(s[keep - 1]))
+        if (length_in_code_points)
+            keep = units_of_code_points(s, keep);
+        else if (keep > 0 && utils::is_high_surrogate(s[keep - 1]))
             --keep;
         s.resize(keep);
         default_beep();

@@ -78,6 +78,8 @@ public:
     int selection = 0;
     int anchor = 0;
     std::uint64_t max_length = ~std::uint64_t{0};
+    // What max_length counts: UTF-16 units, or whole characters (code points) when set.
+    bool length_in_code_points = false;
     math::ivec4 view;
     bool selecting = false;
     std::vector<float> positions;

@@ -304,7 +304,6 @@ TEST_F(PopupTest, RequestsTakeTheHostsSelectionAndOnlyTheNewsCountAnswers) {
     } const cases[] = {
         {1, "", "", -1, {3}, "a screenshot into the capture folder, also without a layer"},
         {3, "Layer 1", "Comp 1", -1, {}, "the gallery: not there yet"},
-        {4, "Layer 1", "Comp 1", -1, {}, "Preferences: not there yet"},
         {7, "Layer 1", "Comp 1", 4, {}, "the news count"},
         {8, "Layer 1", "Comp 1", -1, {}, "an unknown code"},
         {-1, "", "Comp 1", -1, {}, "an unknown code"},

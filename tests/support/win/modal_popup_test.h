@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "lxsdk/ui/event_manager.h"
 #include "lxsdk/ui/window.h"
@@ -45,8 +46,8 @@ protected:
         return popup.show_modal();
     }
 
-    // Presses and releases the left button over a widget of the popup, through the real
-    // cursor as a user would, once the popup is on the screen; notes whether the owner was
+    // Presses and releases the left button over a widget of the popup (at any depth), through the
+    // real cursor as a user would, once the popup is on the screen; notes whether the owner was
     // usable then.
     void click(lxsdk::ui::window& popup, lxsdk::ui::widget const& target) {
         using lxsdk::ui::event_info;
@@ -59,8 +60,9 @@ protected:
                 owner_enabled_at_click = IsWindowEnabled(hwnd()) != FALSE;
                 POINT at{0, 0};
                 ClientToScreen(hwnd_of(popup), &at);
-                place_cursor(at.x + target.rect.x + target.rect.w / 2,
-                             at.y + target.rect.y + target.rect.h / 2);
+                lxsdk::math::_vec2<int> const origin = target.calc_absolute_pos();
+                place_cursor(at.x + origin.x + target.rect.w / 2,
+                             at.y + origin.y + target.rect.h / 2);
                 for (UINT message : {UINT{WM_MOUSEMOVE}, UINT{WM_MOUSEMOVE}, UINT{WM_LBUTTONDOWN},
                                      UINT{WM_LBUTTONUP}})
                     PostMessageW(hwnd_of(popup), message, 0, 0);
@@ -71,6 +73,13 @@ protected:
     static void key(lxsdk::ui::window& popup, WPARAM code) {
         PostMessageW(hwnd_of(popup), WM_KEYDOWN, code, 0);
         PostMessageW(hwnd_of(popup), WM_KEYUP, code, 0);
+    }
+
+    // Characters as the keyboard sends them to the focused widget, Enter ('\\r'), Escape and
+    // Backspace included; a character outside the BMP is typed as its two halves.
+    static void type(lxsdk::ui::window& popup, std::u16string const& text) {
+        for (char16_t unit : text)
+            PostMessageW(hwnd_of(popup), WM_CHAR, unit, 0);
     }
 
     bool owner_enabled_at_click = true;

@@ -128,7 +128,9 @@ TEST_F(InputInsidePanelText, MaxLengthCutsWholeCodePointsAndBeeps) {
         std::string set; // set_text instead of typing, when not empty
         std::string text;
         int beeps;
+        bool in_code_points = false;
     };
+    std::u16string const grinning16 = u"\xD83D\xDE00";
     std::vector<row> const rows{
         {"no limit", ~std::uint64_t{0}, "", u"abcdef", "", "abcdef", 0},
         {"typing stops at the limit", 3, "ab", u"cd", "", "abc", 1},
@@ -136,6 +138,14 @@ TEST_F(InputInsidePanelText, MaxLengthCutsWholeCodePointsAndBeeps) {
         {"a pair does not fit in one unit", 2, "", u"", "a" + grinning, "a", 1},
         {"a pair fits in two", 3, "", u"", "a" + grinning, "a" + grinning, 0},
         {"a text already past a lowered limit takes nothing", 0, "abcd", u"x", "", "abcd", 1},
+        {"in characters: three pairs fit in three", 3, "", u"", grinning + grinning + grinning,
+         grinning + grinning + grinning, 0, true},
+        {"in characters: a fourth is cut whole", 3, "", u"", "a" + grinning + "b" + grinning,
+         "a" + grinning + "b", 1, true},
+        {"in characters: a typed pair after two pairs fits", 3, grinning + grinning, grinning16, "",
+         grinning + grinning + grinning, 0, true},
+        {"in characters: typing into three is refused", 3, "a" + grinning + "b", grinning16, "",
+         "a" + grinning + "b", 1, true},
     };
     for (auto const& r : rows) {
         beeps = 0;
@@ -143,6 +153,7 @@ TEST_F(InputInsidePanelText, MaxLengthCutsWholeCodePointsAndBeeps) {
         b.create(w.get_root_widget(), {10, 40, 200, 20});
         b.inside.set_text(r.before);
         b.inside.max_length = r.max_length;
+        b.inside.length_in_code_points = r.in_code_points;
         w.set_focus(&b, focus_cause::program);
         if (r.set.empty())
             type(r.typed);

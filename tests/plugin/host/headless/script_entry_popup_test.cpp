@@ -79,13 +79,13 @@ TEST_F(ScriptEntryPopup, TheShortcutIsStoredAndSaved) {
     }
 }
 
-TEST_F(ScriptEntryPopup, NewsPreferencesAndScreenshotReachThePopup) {
+TEST_F(ScriptEntryPopup, NewsAndScreenshotReachThePopup) {
     EXPECT_EQ(integer_of({"news"}), -1) << "the news check has no answer";
     plugin->popup->news_count = 4;
     EXPECT_EQ(integer_of({"news"}), 4);
 
-    plugin->settings.shortcut = 3;
-    EXPECT_EQ(integer_of({"preferences"}), 3) << "the live chord, not the stored one";
+    // "preferences" runs the modal Preferences window, which needs a window system: the
+    // host runs answer it and read the live chord it returns.
 
     // Without a composition the capture ends before it renders anything: only the request
     // reaching the popup is what this checks.

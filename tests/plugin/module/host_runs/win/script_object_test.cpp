@@ -11,6 +11,7 @@
 #include "lxsdk/filesystem/file_path.h"
 #include "plugin/data/effects_settings.h"
 #include "tests/plugin/module/host_runs/win/host_run.h"
+#include "tests/plugin/module/host_runs/win/host_script.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ TEST(ScriptObjectInHost, TheCommandsOfThePanelAfterTheEntry) {
         call({"shortcut"}),
         call({"Screenshot"}),
         call({"shortcut", 3}),
+        // Preferences is modal: Escape ends it, and the call returns then.
+        {{"do", "answer_window"}, {"title", "Preferences"}, {"inputs", {{{"key", "ESCAPE"}}}}},
         call({"preferences"}),
         call({"news", nullptr}),
         call({"requeststatus"}),
@@ -58,6 +61,7 @@ TEST(ScriptObjectInHost, TheCommandsOfThePanelAfterTheEntry) {
     ASSERT_EQ(result.exit_code, 0u) << result.failures();
     auto const calls = result.section("script_calls");
     ASSERT_EQ(calls.size(), 14u) << calls.dump(1);
+    EXPECT_EQ(result.section("window_inputs").size(), 1u) << "Preferences opened";
     struct {
         char const* why;
         int code;
@@ -91,6 +95,43 @@ TEST(ScriptObjectInHost, TheCommandsOfThePanelAfterTheEntry) {
         << status.substr(0, 80);
     EXPECT_EQ(calls[11]["freed"], true);
     EXPECT_EQ(settings_file_chord(), 3) << "each chord the popup saved";
+}
+
+TEST(PreferencesInHost, TheSettingsButtonOpensItAndANewChordIsSavedWorksAndIsReported) {
+    using namespace test_support::host_script;
+    constexpr int settings_x = 331;
+    constexpr int button_y = 22;
+    host_run run;
+    run.scene = scene;
+    run.script = start();
+    add(run.script, open_popup());
+    add(run.script,
+        json::array({
+            // The chord box's menu: its second item, "Shift+Space"; then "OK".
+            {{"do", "answer_menu"}, {"item", 1}},
+            {{"do", "answer_window"},
+             {"title", "Preferences"},
+             {"inputs", {{{"x", 198}, {"y", 68}}, {{"x", 395}, {"y", 41}}}}},
+            {{"do", "move"}, {"window", "Quorvel"}, {"x", settings_x}, {"y", button_y}},
+            idle(2),
+            {{"do", "click"}, {"window", "Quorvel"}, {"x", settings_x}, {"y", button_y}},
+            idle(3),
+        }));
+    add(run.script, open_popup("LSHIFT", "SPACE"));
+    add(run.script,
+        json::array({
+            {{"do", "tap"}, {"key", "ESCAPE"}},
+            idle(2),
+            {{"do", "answer_window"}, {"title", "Preferences"}, {"inputs", {{{"key", "ESCAPE"}}}}},
+            call({"preferences"}),
+        }));
+    auto const result = run.run();
+    ASSERT_EQ(result.exit_code, 0u) << result.failures();
+    EXPECT_EQ(result.section("window_inputs").size(), 3u) << "Preferences opened twice";
+    auto const calls = result.section("script_calls");
+    ASSERT_EQ(calls.size(), 1u) << calls.dump(1);
+    EXPECT_EQ(calls[0]["value"], 1) << "the live chord";
+    EXPECT_EQ(settings_file_chord(), 1) << "saved at OK";
 }
 
 TEST(ScriptObjectAlone, OnlyTheStatusWorksWithoutTheEntry) {
