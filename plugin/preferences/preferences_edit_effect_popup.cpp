@@ -54,7 +54,8 @@ PreferencesEditEffectPopup::PreferencesEditEffectPopup(
     std::vector<EffectInfo> const* effect_list, std::vector<EffectEntry> const* favourite_list,
     std::vector<EffectEntry> const* blacklist_list, std::uint64_t row, ColorScheme const* scheme,
     bool only_presets)
-    : effects(effect_list), favourites(favourite_list), blacklist(blacklist_list), index(row),
+    : effects(effect_list), favourites(favourite_list), blacklist(blacklist_list),
+      search_index(effect_list ? EffectIndex(*effect_list) : EffectIndex()), index(row),
       picker_mode(label.empty()), presets_only(only_presets) {
     using lxsdk::ui::bind_event;
     std::string const caption =
@@ -145,7 +146,7 @@ void PreferencesEditEffectPopup::clear_rows() {
 void PreferencesEditEffectPopup::search() {
     std::string const query = lower_case_ascii(search_box.get_text());
     clear_rows();
-    EffectSearch const found = EffectSearch::rank(query, *effects, *favourites, *blacklist);
+    EffectSearch const found = EffectSearch::rank(query, search_index, *favourites, *blacklist);
 
     auto const make_header = [this](std::unique_ptr<HeaderSlot>& header, char const* title,
                                     vec4 const& bullet) {

@@ -13,6 +13,7 @@
 #include "lxsdk/ui/widgets/input_box.h"
 #include "lxsdk/ui/window.h"
 #include "plugin/controls/effects_scroll_bar.h"
+#include "plugin/data/effect_index.h"
 #include "plugin/data/effect_info.h"
 #include "plugin/results/effect_slot.h"
 #include "plugin/results/header_slot.h"
@@ -76,6 +77,9 @@ public:
     std::vector<EffectInfo> const* effects;
     std::vector<EffectEntry> const* favourites;
     std::vector<EffectEntry> const* blacklist;
+    // What the search walks: built once from effects, which cannot change while the picker
+    // is open.
+    EffectIndex search_index;
     lxsdk::ui::FlowPanel list{0, true, true, true};
     EffectsScrollBar scroll_bar;
     lxsdk::ui::GenericPanel viewport;
