@@ -5,7 +5,6 @@
 #include <string>
 #include <unordered_set>
 
-#include "lxsdk/filesystem/file_info.h"
 #include "lxsdk/filesystem/files.h"
 #include "plugin/data/effect_info.h"
 
@@ -30,10 +29,14 @@ native_string folded(native_string text) {
     return text;
 }
 
-// A temporary that nothing else uses yet: the target's name with ".part", then numbered.
-file_path free_temporary(file_path const& target) {
+// A temporary of our own beside the target: the target's name with ".part", then numbered,
+// taken by creating it where no file is, so that the writer never replaces somebody else's
+// file. Empty when none can be created.
+file_path make_temporary(file_path const& target) {
+    // Enough names for any number of temporaries that interrupted exports could have left.
+    constexpr int max_temporaries = 100;
     native_string const base = target.native();
-    for (int n = 1;; ++n) {
+    for (int n = 1; n <= max_temporaries; ++n) {
         native_string text = base;
         if (n > 1) {
             std::string const number = "." + std::to_string(n);
@@ -42,9 +45,16 @@ file_path free_temporary(file_path const& target) {
         std::string const suffix = ".part";
         text.append(suffix.begin(), suffix.end());
         file_path candidate(text);
-        if (!lxsdk::filesystem::file_info(candidate).exists)
+        switch (lxsdk::filesystem::create_file(candidate, nullptr, 0)) {
+        case lxsdk::filesystem::new_file::created:
             return candidate;
+        case lxsdk::filesystem::new_file::exists:
+            continue;
+        case lxsdk::filesystem::new_file::failed:
+            return {};
+        }
     }
+    return {};
 }
 
 } // namespace
@@ -140,7 +150,9 @@ std::vector<file_path> folder_targets(std::vector<file_path> const& sources,
 
 bool write_through_temporary(file_path const& target,
                              std::function<bool(file_path const&)> const& write) {
-    file_path const temporary = free_temporary(target);
+    file_path const temporary = make_temporary(target);
+    if (temporary.empty())
+        return false;
     bool const written = write(temporary) && lxsdk::filesystem::replace_file(temporary, target);
     if (!written)
         lxsdk::filesystem::remove_file(temporary);

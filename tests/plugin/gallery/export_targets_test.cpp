@@ -128,6 +128,12 @@ TEST(ExportTargets, WritesThroughATemporaryAndLeavesTheTargetWhenWritingFails) {
     }));
     EXPECT_EQ(read_file(target), "new");
     EXPECT_EQ(read_file(folder / "shot.png.part"), "someone else's");
+
+    // Where no temporary can be made the writer is never called and the export fails.
+    bool called = false;
+    EXPECT_FALSE(export_targets::write_through_temporary(
+        (folder / "missing").append("shot.png"), [&](file_path const&) { return called = true; }));
+    EXPECT_FALSE(called);
 }
 
 } // namespace
