@@ -59,7 +59,7 @@ function(lx_target_defaults target)
     ${target}
     PRIVATE -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor -Wconversion
             -Wsign-conversion -Wnull-dereference -Wcast-qual -Wformat=2 -Wdouble-promotion
-            $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast -Woverloaded-virtual -Wextra-semi>)
+            $<$<COMPILE_LANGUAGE:CXX,OBJCXX>:-Wold-style-cast -Woverloaded-virtual -Wextra-semi>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC's own (the fuzz build uses clang).
     target_compile_options(${target} PRIVATE -Wduplicated-cond -Wduplicated-branches -Wlogical-op)
@@ -92,24 +92,30 @@ endfunction()
 # classes (drawer, bitmap, input method, popup menu, the native window's platform part).
 # Builds without a window system take the headless one, which draws nothing and records
 # what it is asked to draw.
+# The Cocoa backend (macOS) is chosen by the preset that builds it; here it builds on GNUstep
+# (cmake/lx_gnustep.cmake).
 if(WIN32)
   set(LX_UI_BACKEND win)
-else()
+elseif(NOT LX_UI_BACKEND STREQUAL "cocoa")
   set(LX_UI_BACKEND headless)
 endif()
 set(LX_UI_BACKENDS win headless cocoa)
+if(LX_UI_BACKEND STREQUAL "cocoa")
+  include(${CMAKE_CURRENT_LIST_DIR}/lx_gnustep.cmake)
+endif()
 
 # Sources of a folder with what belongs to other platforms left out. A backend is chosen by
 # folder: files under a folder named after a backend (win/, headless/, cocoa/) build only
 # with that backend. The "_win" and "_posix" suffixes mark code written against the
 # operating system rather than a window system (files, folders, mapped files, the package
-# reader's file code): "_win" builds only for Windows, "_posix" everywhere else.
+# reader's file code): "_win" builds only for Windows, "_posix" everywhere else. Objective-C++
+# sources (.mm) live only in the Cocoa folders.
 function(lx_platform_sources out)
   set(files ${ARGN})
   if(WIN32)
-    list(FILTER files EXCLUDE REGEX "_posix(_test)?\\.cpp$")
+    list(FILTER files EXCLUDE REGEX "_posix(_test)?\\.(cpp|mm)$")
   else()
-    list(FILTER files EXCLUDE REGEX "_win(_test)?\\.cpp$")
+    list(FILTER files EXCLUDE REGEX "_win(_test)?\\.(cpp|mm)$")
   endif()
   foreach(backend IN LISTS LX_UI_BACKENDS)
     if(NOT backend STREQUAL LX_UI_BACKEND)

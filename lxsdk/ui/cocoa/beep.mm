@@ -1,0 +1,11 @@
+#import <AppKit/AppKit.h>
+
+#include "lxsdk/ui/beep.h"
+
+namespace lxsdk::ui {
+
+void platform::beep() {
+    NSBeep();
+}
+
+} // namespace lxsdk::ui
