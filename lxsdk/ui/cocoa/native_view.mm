@@ -282,9 +282,15 @@ struct command_char {
 
 - (void)doCommandBySelector:(SEL)command {
     command_char const commands[] = {
-        {@selector(deleteBackward:), backspace_char}, {@selector(insertTab:), tab_char},
-        {@selector(insertBacktab:), tab_char},        {@selector(insertNewline:), enter_char},
+        {@selector(deleteBackward:), backspace_char},
+        {@selector(insertTab:), tab_char},
+        {@selector(insertBacktab:), tab_char},
+        {@selector(insertNewline:), enter_char},
         {@selector(cancelOperation:), escape_char},
+#ifdef GNUSTEP
+        // GNUstep's standard key bindings give Escape to completion.
+        {@selector(complete:), escape_char},
+#endif
     };
     for (command_char const& c : commands) {
         if (sel_isEqual(c.command, command)) {
