@@ -7,7 +7,6 @@
 int main(int argc, char** argv) {
     NSAutoreleasePool* const pool = [[NSAutoreleasePool alloc] init];
     [NSApplication sharedApplication];
-    [NSApp setActivationPolicy:NSApplicationActivationPolicyRegular];
     [NSApp finishLaunching];
     testing::InitGoogleMock(&argc, argv);
     int const status = RUN_ALL_TESTS();
