@@ -13,6 +13,23 @@ namespace {
     throw std::logic_error(std::string(operation) + " has no Cocoa implementation");
 }
 
+// An image of the bytes, owned by the caller, or nil. GNUstep's readers raise on some
+// bytes they cannot read (no bytes at all) where others answer nil.
+NSImage* decode(std::uint8_t const* data, std::uint64_t size) {
+    if (size == 0)
+        return nil;
+    NSData* const bytes = [[NSData alloc] initWithBytes:data length:static_cast<NSUInteger>(size)];
+    NSImage* decoded = nil;
+    @try {
+        decoded = [[NSImage alloc] initWithData:bytes];
+    } @catch (NSException* unreadable) {
+        static_cast<void>(unreadable);
+        decoded = nil;
+    }
+    [bytes release];
+    return decoded;
+}
+
 } // namespace
 
 native_bitmap::~native_bitmap() {
@@ -21,10 +38,8 @@ native_bitmap::~native_bitmap() {
 
 bool native_bitmap::load_image(std::uint8_t const* data, std::uint64_t size, float image_scale) {
     NSAutoreleasePool* const pool = [[NSAutoreleasePool alloc] init];
-    NSData* const bytes = [[NSData alloc] initWithBytes:data length:static_cast<NSUInteger>(size)];
-    NSImage* const decoded = [[NSImage alloc] initWithData:bytes];
-    [bytes release];
-    NSArray* const reps = decoded ? [decoded representations] : nil;
+    NSImage* const decoded = decode(data, size);
+    NSArray* const reps = [decoded representations];
     if ([reps count] == 0) {
         [decoded release];
         [pool drain];
