@@ -79,7 +79,9 @@ std::unique_ptr<drawer> native_window::make_drawer() {
 
 void native_window::set_title(utils::string_view) {}
 
-void native_window::set_rect(math::ivec4 const&) {}
+void native_window::set_rect(math::ivec4 const& rect) {
+    [reinterpret_cast<NSWindow*>(hwnd) setContentSize:NSMakeSize(rect.w, rect.h)];
+}
 
 math::ivec4 native_window::get_rect() const {
     return {};
