@@ -8,6 +8,11 @@ enable_language(OBJCXX)
 set(CMAKE_OBJCXX_STANDARD 20)
 set(CMAKE_OBJCXX_STANDARD_REQUIRED ON)
 set(CMAKE_OBJCXX_EXTENSIONS OFF)
+# CMake 3.25 knows no standard options for GCC's Objective-C++, so without these the standard
+# above is silently dropped and the compiler's default (C++17) applies.
+set(CMAKE_OBJCXX_STANDARD_DEFAULT 17)
+set(CMAKE_OBJCXX20_STANDARD_COMPILE_OPTION "-std=c++20")
+set(CMAKE_OBJCXX20_EXTENSION_COMPILE_OPTION "-std=gnu++20")
 
 find_program(LX_GNUSTEP_CONFIG gnustep-config REQUIRED)
 execute_process(COMMAND ${LX_GNUSTEP_CONFIG} --objc-flags OUTPUT_VARIABLE objc_flags
@@ -50,9 +55,6 @@ endforeach()
 add_library(lx_gnustep INTERFACE)
 target_compile_definitions(lx_gnustep INTERFACE $<$<COMPILE_LANGUAGE:OBJCXX>:${LX_GNUSTEP_DEFINITIONS}>)
 target_compile_options(lx_gnustep INTERFACE $<$<COMPILE_LANGUAGE:OBJCXX>:${LX_GNUSTEP_OPTIONS}>)
-# CMake 3.25 knows no standard flags for GCC's Objective-C++, so CMAKE_OBJCXX_STANDARD adds
-# none and the compiler's default (gnu++17) would apply.
-target_compile_options(lx_gnustep INTERFACE $<$<COMPILE_LANGUAGE:OBJCXX>:-std=c++20>)
 target_include_directories(lx_gnustep SYSTEM INTERFACE ${LX_GNUSTEP_INCLUDES})
 target_link_options(lx_gnustep INTERFACE ${LX_GNUSTEP_LINK_OPTIONS})
 target_link_libraries(lx_gnustep INTERFACE ${LX_GNUSTEP_LIBRARIES})

@@ -68,7 +68,7 @@ public:
                 std::initializer_list<lxsdk::ui::event_type> types) {
         for (auto type : types) {
             lxsdk::ui::event_manager::instance().add_event(
-                &target, this, type, [this, label](lxsdk::ui::event_info const& info) {
+                &target, this, type, [=, this](lxsdk::ui::event_info const& info) {
                     log.push_back(entry(label, info.type, info.value));
                 });
         }
