@@ -3,7 +3,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
+
+#include "lxsdk/math/vec4.h"
 
 namespace lxsdk::ui {
 class window;
@@ -27,6 +32,17 @@ struct captured_window {
         return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
     }
 };
+
+// A pixel a test expects: a colour (each channel within 40 of 255 times the colour's), or,
+// without one, the window's background as its top-left pixel shows it.
+struct probe {
+    int x = 0, y = 0;
+    std::optional<math::vec4> colour;
+    char const* why = "";
+};
+
+// One line for each probe the picture does not match, with what it shows there.
+std::vector<std::string> failed_probes(captured_window const& shot, std::span<probe const> probes);
 
 // Draws the window's content view now, over the window's background colour as its screen
 // shows it; the window need not be on the screen.

@@ -2,6 +2,8 @@
 
 #import <AppKit/AppKit.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include "lxsdk/ui/native_window.h"
@@ -37,7 +39,30 @@ void copy_pixels(NSBitmapImageRep* rep, captured_window& shot) {
         }
 }
 
+bool near(captured_window::rgba const& pixel, math::vec4 const& colour) {
+    float const want[3] = {colour.r, colour.g, colour.b};
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::abs(static_cast<int>(pixel[i]) - static_cast<int>(want[i] * 255.0f)) > 40)
+            return false;
+    return true;
+}
+
 } // namespace
+
+std::vector<std::string> failed_probes(captured_window const& shot, std::span<probe const> probes) {
+    std::vector<std::string> failed;
+    captured_window::rgba const background = shot.at(0, 0);
+    for (probe const& p : probes) {
+        captured_window::rgba const seen = shot.at(p.x, p.y);
+        if (p.colour ? near(seen, *p.colour) : seen == background)
+            continue;
+        std::ostringstream line;
+        line << p.x << ", " << p.y << " (" << p.why << ") shows " << int{seen[0]} << " "
+             << int{seen[1]} << " " << int{seen[2]};
+        failed.push_back(line.str());
+    }
+    return failed;
+}
 
 captured_window capture_window(window& w) {
     NSAutoreleasePool* const pool = [[NSAutoreleasePool alloc] init];

@@ -1,5 +1,6 @@
 // Bitmaps decoded by AppKit and drawn by the Cocoa drawer into a toolkit window.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,13 +19,14 @@ namespace {
 
 using testing::capture_window;
 using testing::captured_window;
+using testing::failed_probes;
+using testing::probe;
 using testing::painted_widget;
 
-using rgb = std::array<std::uint8_t, 3>;
-constexpr rgb red{255, 0, 0};
-constexpr rgb green{0, 255, 0};
-constexpr rgb blue{0, 0, 255};
-constexpr rgb white{255, 255, 255};
+constexpr math::vec4 red{1, 0, 0, 1};
+constexpr math::vec4 green{0, 1, 0, 1};
+constexpr math::vec4 blue{0, 0, 1, 1};
+constexpr math::vec4 white{1, 1, 1, 1};
 
 // A PNG of `side` x `side` pixels in four quadrants: red top left, green top right, blue
 // bottom left, white bottom right, so that a probe tells place, size and orientation apart.
@@ -35,20 +37,13 @@ std::vector<std::uint8_t> quadrants_png(int side) {
         for (int x = 0; x < side; ++x) {
             bool const right = x >= side / 2;
             bool const bottom = static_cast<int>(y) >= side / 2;
-            rgb const c = bottom ? (right ? white : blue) : (right ? green : red);
-            out[x * 4] = c[0];
-            out[x * 4 + 1] = c[1];
-            out[x * 4 + 2] = c[2];
+            math::vec4 const c = bottom ? (right ? white : blue) : (right ? green : red);
+            out[x * 4] = static_cast<std::uint8_t>(c.r * 255);
+            out[x * 4 + 1] = static_cast<std::uint8_t>(c.g * 255);
+            out[x * 4 + 2] = static_cast<std::uint8_t>(c.b * 255);
             out[x * 4 + 3] = 255;
         }
     });
-}
-
-bool near(captured_window::rgba const& pixel, rgb const& colour) {
-    for (std::size_t i = 0; i < 3; ++i)
-        if (std::abs(static_cast<int>(pixel[i]) - static_cast<int>(colour[i])) > 40)
-            return false;
-    return true;
 }
 
 TEST(CocoaBitmap, AnEmbeddedImageKeepsItsScale) {
@@ -116,43 +111,30 @@ TEST(CocoaBitmap, ImagesAreDrawnAtTheirPlaceAndScale) {
     });
     canvas.create(w.get_root_widget(), {0, 0, 200, 60});
     captured_window const shot = capture_window(w);
-    captured_window::rgba const background = shot.at(0, 0);
-    struct probe {
-        int x, y;
-        rgb const* colour; // null: the background
-        char const* why;
-    };
     probe const probes[] = {
-        {11, 11, &red, "whole at a point: upright, top left"},
-        {28, 11, &green, "... top right"},
-        {11, 28, &blue, "... bottom left"},
-        {28, 28, &white, "... bottom right"},
-        {31, 20, nullptr, "... 20 units wide, not its 40 pixels"},
-        {20, 31, nullptr, "... 20 units high"},
-        {41, 11, &green, "a part: the top-right quadrant"},
-        {48, 18, &green, "... all of it"},
-        {51, 15, nullptr, "... 10 units wide"},
-        {45, 21, nullptr, "... 10 units high"},
-        {76, 11, &red, "fitted into 60 x 30: 30 x 30, centred at 75"},
-        {104, 11, &green, "..."},
-        {76, 38, &blue, "..."},
-        {104, 38, &white, "..."},
-        {73, 25, nullptr, "... left of the fitted image"},
-        {107, 25, nullptr, "... right of it"},
-        {131, 11, &red, "stretched to 40 x 20"},
-        {168, 11, &green, "..."},
-        {131, 28, &blue, "..."},
-        {168, 28, &white, "..."},
-        {171, 20, nullptr, "... and no further"},
+        {11, 11, red, "whole at a point: upright, top left"},
+        {28, 11, green, "... top right"},
+        {11, 28, blue, "... bottom left"},
+        {28, 28, white, "... bottom right"},
+        {31, 20, {}, "... 20 units wide, not its 40 pixels"},
+        {20, 31, {}, "... 20 units high"},
+        {41, 11, green, "a part: the top-right quadrant"},
+        {48, 18, green, "... all of it"},
+        {51, 15, {}, "... 10 units wide"},
+        {45, 21, {}, "... 10 units high"},
+        {76, 11, red, "fitted into 60 x 30: 30 x 30, centred at 75"},
+        {104, 11, green, "..."},
+        {76, 38, blue, "..."},
+        {104, 38, white, "..."},
+        {73, 25, {}, "... left of the fitted image"},
+        {107, 25, {}, "... right of it"},
+        {131, 11, red, "stretched to 40 x 20"},
+        {168, 11, green, "..."},
+        {131, 28, blue, "..."},
+        {168, 28, white, "..."},
+        {171, 20, {}, "... and no further"},
     };
-    for (probe const& p : probes) {
-        if (p.colour) {
-            EXPECT_TRUE(near(shot.at(p.x, p.y), *p.colour))
-                << p.why << " at " << p.x << ", " << p.y;
-        } else {
-            EXPECT_EQ(shot.at(p.x, p.y), background) << p.why << " at " << p.x << ", " << p.y;
-        }
-    }
+    EXPECT_THAT(failed_probes(shot, probes), ::testing::IsEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The Cocoa drawer through a toolkit window, checked by coarse probes of what the window shows.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@ namespace {
 
 using testing::capture_window;
 using testing::captured_window;
+using testing::failed_probes;
+using testing::probe;
 using testing::painted_widget;
 
 constexpr math::vec4 red{1, 0, 0, 1};
@@ -22,23 +25,8 @@ constexpr math::vec4 green{0, 1, 0, 1};
 constexpr math::vec4 blue{0, 0, 1, 1};
 constexpr math::vec4 black{0, 0, 0, 1};
 
-bool near(captured_window::rgba const& pixel, math::vec4 const& colour) {
-    float const want[3] = {colour.r, colour.g, colour.b};
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(static_cast<int>(pixel[static_cast<std::size_t>(i)]) -
-                     static_cast<int>(want[i] * 255.0f)) > 40)
-            return false;
-    return true;
-}
-
-// Whatever the window shows in its own background colour, read at the origin before drawing
-// over it is ruled out.
-bool is_background(captured_window const& shot, int x, int y) {
-    return shot.at(x, y) == shot.at(0, 0);
-}
-
-// The extent of the pixels darker than half grey inside `area`: {left, top, right, bottom},
-// or all -1 when there are none.
+// The extent of the dark pixels (channels under 100 of 255 on average) inside `area`: {left, top,
+// right, bottom}, or all -1 when there are none.
 math::ivec4 ink(captured_window const& shot, math::ivec4 const& area) {
     math::ivec4 found{-1, -1, -1, -1};
     for (int y = area.y; y < area.y + area.h; ++y)
@@ -85,33 +73,22 @@ TEST_F(CocoaDrawer, FillsAndBordersLandOnTheirRectangles) {
         d.draw_rect_border({60, 10, 30, 20});
     });
     captured_window const shot = capture_window(w);
-    struct probe {
-        int x, y;
-        math::vec4 const* colour; // null: the window's background
-        char const* why;
-    };
     probe const probes[] = {
-        {10, 10, &red, "the fill's top-left pixel"},
-        {39, 29, &red, "its bottom-right pixel"},
-        {9, 15, nullptr, "left of the fill"},
-        {40, 15, nullptr, "right of the fill"},
-        {20, 30, nullptr, "under the fill"},
-        {60, 10, &blue, "the border's corner"},
-        {61, 20, &blue, "its 2-unit left edge, inside the rectangle"},
-        {88, 28, &blue, "its bottom-right corner, inside"},
-        {75, 11, &blue, "its top edge is solid with a dotted pen"},
-        {76, 11, &blue, "... at every unit"},
-        {75, 20, nullptr, "inside the border"},
-        {59, 20, nullptr, "left of the border"},
-        {90, 20, nullptr, "right of the border"},
+        {10, 10, red, "the fill's top-left pixel"},
+        {39, 29, red, "its bottom-right pixel"},
+        {9, 15, {}, "left of the fill"},
+        {40, 15, {}, "right of the fill"},
+        {20, 30, {}, "under the fill"},
+        {60, 10, blue, "the border's corner"},
+        {61, 20, blue, "its 2-unit left edge, inside the rectangle"},
+        {88, 28, blue, "its bottom-right corner, inside"},
+        {75, 11, blue, "its top edge is solid with a dotted pen"},
+        {76, 11, blue, "... at every unit"},
+        {75, 20, {}, "inside the border"},
+        {59, 20, {}, "left of the border"},
+        {90, 20, {}, "right of the border"},
     };
-    for (probe const& p : probes) {
-        if (p.colour) {
-            EXPECT_TRUE(near(shot.at(p.x, p.y), *p.colour)) << p.why;
-        } else {
-            EXPECT_TRUE(is_background(shot, p.x, p.y)) << p.why;
-        }
-    }
+    EXPECT_THAT(failed_probes(shot, probes), ::testing::IsEmpty());
 }
 
 TEST_F(CocoaDrawer, DottedLinesAreDashedOneOnOneOff) {
@@ -158,28 +135,17 @@ TEST_F(CocoaDrawer, NestedWidgetsAreClippedToTheirParents) {
     painted_widget& child = add({30, 10, 60, 20}, fill(red), &parent);
     add({5, 5, 10, 10}, fill(blue), &child);
     captured_window const shot = capture_window(w);
-    struct probe {
-        int x, y;
-        math::vec4 const* colour;
-        char const* why;
-    };
     probe const probes[] = {
-        {25, 25, &green, "the parent"},
-        {50, 55, &green, "the parent below its child"},
-        {70, 32, &red, "the child, offset by its parent"},
-        {79, 49, &red, "the child up to the parent's edge"},
-        {57, 37, &blue, "the grandchild, offsets accumulated"},
-        {81, 35, nullptr, "the child beyond its parent is clipped away"},
-        {100, 40, nullptr, "... all of it"},
-        {19, 20, nullptr, "outside the parent"},
+        {25, 25, green, "the parent"},
+        {50, 55, green, "the parent below its child"},
+        {70, 32, red, "the child, offset by its parent"},
+        {79, 49, red, "the child up to the parent's edge"},
+        {57, 37, blue, "the grandchild, offsets accumulated"},
+        {81, 35, {}, "the child beyond its parent is clipped away"},
+        {100, 40, {}, "... all of it"},
+        {19, 20, {}, "outside the parent"},
     };
-    for (probe const& p : probes) {
-        if (p.colour) {
-            EXPECT_TRUE(near(shot.at(p.x, p.y), *p.colour)) << p.why;
-        } else {
-            EXPECT_TRUE(is_background(shot, p.x, p.y)) << p.why;
-        }
-    }
+    EXPECT_THAT(failed_probes(shot, probes), ::testing::IsEmpty());
 }
 
 TEST_F(CocoaDrawer, TextIsDrawnInTheBoxOfItsAlignment) {
