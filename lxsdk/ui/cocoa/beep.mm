@@ -1,6 +1,6 @@
-#import <AppKit/AppKit.h>
-
 #include "lxsdk/ui/beep.h"
+
+#import <AppKit/AppKit.h>
 
 namespace lxsdk::ui {
 

@@ -2,7 +2,6 @@
 // and timers need NSApp) and under an autorelease pool that lives as long as the run.
 
 #import <AppKit/AppKit.h>
-
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv) {

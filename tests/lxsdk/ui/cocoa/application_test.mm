@@ -1,7 +1,6 @@
 // The test programs run inside an application on GNUstep's screen.
 
 #import <AppKit/AppKit.h>
-
 #include <gtest/gtest.h>
 
 TEST(CocoaApplication, RunsWithAScreen) {

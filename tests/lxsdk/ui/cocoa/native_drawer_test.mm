@@ -1,0 +1,239 @@
+// The Cocoa drawer through a toolkit window, checked by coarse probes of what the window shows.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "lxsdk/ui/drawer.h"
+#include "lxsdk/ui/window.h"
+#include "tests/support/cocoa/painted_widget.h"
+#include "tests/support/cocoa/window_capture.h"
+
+namespace lxsdk::ui {
+namespace {
+
+using testing::capture_window;
+using testing::captured_window;
+using testing::failed_probes;
+using testing::probe;
+using testing::painted_widget;
+
+constexpr math::vec4 red{1, 0, 0, 1};
+constexpr math::vec4 green{0, 1, 0, 1};
+constexpr math::vec4 blue{0, 0, 1, 1};
+constexpr math::vec4 black{0, 0, 0, 1};
+
+// The extent of the dark pixels (channels under 100 of 255 on average) inside `area`: {left, top,
+// right, bottom}, or all -1 when there are none.
+math::ivec4 ink(captured_window const& shot, math::ivec4 const& area) {
+    math::ivec4 found{-1, -1, -1, -1};
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            captured_window::rgba const p = shot.at(x, y);
+            if (p[0] + p[1] + p[2] >= 3 * 100)
+                continue;
+            found = found.x < 0 ? math::ivec4{x, y, x, y}
+                                : math::ivec4{std::min(found.x, x), std::min(found.y, y),
+                                              std::max(found.w, x), std::max(found.h, y)};
+        }
+    return found;
+}
+
+class CocoaDrawer : public ::testing::Test {
+protected:
+    void SetUp() override { w.create("probes", {40, 40, 200, 120}, 0); }
+
+    // A widget of the window, at `area` of `parent` (the root without one).
+    painted_widget& add(math::ivec4 const& area, painted_widget::painter paint,
+                        widget* parent = nullptr) {
+        widgets.push_back(std::make_unique<painted_widget>(w, std::move(paint)));
+        widgets.back()->create(parent ? *parent : w.get_root_widget(), area);
+        return *widgets.back();
+    }
+
+    static painted_widget::painter fill(math::vec4 const& colour) {
+        return [colour](drawer& d) {
+            d.set_brush_color(colour);
+            d.draw_rect({0, 0, 1000, 1000});
+        };
+    }
+
+    window w;
+    std::vector<std::unique_ptr<painted_widget>> widgets;
+};
+
+TEST_F(CocoaDrawer, FillsAndBordersLandOnTheirRectangles) {
+    add({0, 0, 200, 120}, [](drawer& d) {
+        d.set_brush_color(red);
+        d.draw_rect({10, 10, 30, 20});
+        d.set_pen_color(blue, 2);
+        d.set_pen_style(pen_style::dotted);
+        d.draw_rect_border({60, 10, 30, 20});
+    });
+    captured_window const shot = capture_window(w);
+    probe const probes[] = {
+        {10, 10, red, "the fill's top-left pixel"},
+        {39, 29, red, "its bottom-right pixel"},
+        {9, 15, {}, "left of the fill"},
+        {40, 15, {}, "right of the fill"},
+        {20, 30, {}, "under the fill"},
+        {60, 10, blue, "the border's corner"},
+        {61, 20, blue, "its 2-unit left edge, inside the rectangle"},
+        {88, 28, blue, "its bottom-right corner, inside"},
+        {75, 11, blue, "its top edge is solid with a dotted pen"},
+        {76, 11, blue, "... at every unit"},
+        {75, 20, {}, "inside the border"},
+        {59, 20, {}, "left of the border"},
+        {90, 20, {}, "right of the border"},
+    };
+    EXPECT_THAT(failed_probes(shot, probes), ::testing::IsEmpty());
+}
+
+TEST_F(CocoaDrawer, DottedLinesAreDashedOneOnOneOff) {
+    add({0, 0, 200, 120}, [](drawer& d) {
+        d.set_pen_color(black, 2);
+        d.draw_line({10, 20}, {110, 20});
+        d.set_pen_style(pen_style::dotted);
+        d.draw_line({10, 60}, {110, 60});
+        d.set_pen_style(pen_style::solid);
+        d.draw_line({10, 100}, {110, 100});
+    });
+    captured_window const shot = capture_window(w);
+    struct row {
+        int y;
+        int min_inked, max_inked; // of the 100 units along the line
+        int min_gaps;
+        char const* why;
+    };
+    row const rows[] = {
+        {20, 98, 100, 0, "a solid line covers its length"},
+        {60, 35, 65, 30, "a dotted one every other unit"},
+        {100, 98, 100, 0, "solid again after the dotted style"},
+    };
+    for (row const& r : rows) {
+        int inked = 0;
+        int gaps = 0;
+        bool previous = true;
+        for (int x = 10; x < 110; ++x) {
+            // The 2-unit pen covers the rows above and below the line's centre.
+            bool const dark = ink(shot, {x, r.y - 1, 1, 2}).x >= 0;
+            inked += dark;
+            gaps += previous && !dark;
+            previous = dark;
+        }
+        EXPECT_GE(inked, r.min_inked) << r.why;
+        EXPECT_LE(inked, r.max_inked) << r.why;
+        EXPECT_GE(gaps, r.min_gaps) << r.why;
+        EXPECT_EQ(ink(shot, {10, r.y - 6, 100, 4}).x, -1) << r.why << ": nothing above";
+    }
+}
+
+TEST_F(CocoaDrawer, NestedWidgetsAreClippedToTheirParents) {
+    painted_widget& parent = add({20, 20, 60, 40}, fill(green));
+    painted_widget& child = add({30, 10, 60, 20}, fill(red), &parent);
+    add({5, 5, 10, 10}, fill(blue), &child);
+    captured_window const shot = capture_window(w);
+    probe const probes[] = {
+        {25, 25, green, "the parent"},
+        {50, 55, green, "the parent below its child"},
+        {70, 32, red, "the child, offset by its parent"},
+        {79, 49, red, "the child up to the parent's edge"},
+        {57, 37, blue, "the grandchild, offsets accumulated"},
+        {81, 35, {}, "the child beyond its parent is clipped away"},
+        {100, 40, {}, "... all of it"},
+        {19, 20, {}, "outside the parent"},
+    };
+    EXPECT_THAT(failed_probes(shot, probes), ::testing::IsEmpty());
+}
+
+TEST_F(CocoaDrawer, TextIsDrawnInTheBoxOfItsAlignment) {
+    struct row {
+        text_align align;
+        text_valign valign;
+        math::_vec2<int> centre; // of the ink of "HHHH" in the box {10, 10, 180, 60}
+        char const* why;
+    };
+    // Capitals of 11 points stand about 8 high and the four 26 wide: at the top they start
+    // a unit right of the box's left edge, centred they sit a little above the middle (the
+    // line's descent lies below them), at the bottom their foot is 2 above the box's.
+    row const rows[] = {
+        {text_align::left, text_valign::top, {24, 14}, "top left"},
+        {text_align::center, text_valign::center, {100, 36}, "centred both ways"},
+        {text_align::right, text_valign::bottom, {176, 64}, "bottom right"},
+    };
+    math::ivec4 const box{10, 10, 180, 60};
+    for (row const& r : rows) {
+        window each;
+        each.create("text", {40, 40, 200, 80}, 0);
+        painted_widget label(each, [&](drawer& d) {
+            d.set_text_color(black);
+            d.set_text_font("Tahoma", 11, font_weight::normal, font_style::normal);
+            d.set_text_format(r.align, r.valign);
+            d.draw_text(box, "HHHH");
+        });
+        label.create(each.get_root_widget(), {0, 0, 200, 80});
+        math::ivec4 const found = ink(capture_window(each), box);
+        ASSERT_GE(found.x, 0) << r.why << ": no text drawn";
+        EXPECT_NEAR((found.x + found.w) / 2, r.centre.x, 4) << r.why;
+        EXPECT_NEAR((found.y + found.h) / 2, r.centre.y, 4) << r.why;
+    }
+}
+
+TEST_F(CocoaDrawer, AFamilyTheFontManagerLacksFallsBackToTheSystemFont) {
+    math::_vec2<int> measured;
+    add({0, 0, 200, 120}, [&](drawer& d) {
+        d.set_text_color(black);
+        d.set_text_font("No Such Family", 30, font_weight::bold, font_style::italic);
+        d.draw_text({10, 10, 180, 60}, "HHHH");
+        measured = d.calc_text_size("HHHH", {0, 0});
+    });
+    math::ivec4 const found = ink(capture_window(w), {0, 0, 200, 120});
+    ASSERT_GE(found.x, 0) << "no text drawn";
+    // Capitals of 30 points stand about 21 high; AppKit's default font would be 12 points.
+    EXPECT_GT(found.h - found.y, 16) << "a font of the size asked for";
+    EXPECT_LT(found.h - found.y, 28) << "a font of the size asked for";
+    EXPECT_GT(measured.y, 30);
+}
+
+// Views into a longer text: nothing may be read past their end, where no zero byte is.
+TEST_F(CocoaDrawer, TextIsTakenWithItsLength) {
+    std::string const text = "HHHHHHHHHHHH";
+    utils::string_view const two(text.data(), 2);
+    math::_vec2<int> part, whole, same;
+    add({0, 0, 200, 120}, [&](drawer& d) {
+        d.set_text_color(black);
+        d.set_text_font("Tahoma", 11, font_weight::normal, font_style::normal);
+        d.draw_text({10, 10, 180, 40}, two);
+        part = d.calc_text_size(two, {0, 0});
+        whole = d.calc_text_size(text, {0, 0});
+        same = d.calc_text_size("HH", {0, 0});
+    });
+    math::ivec4 const found = ink(capture_window(w), {0, 0, 200, 120});
+    ASSERT_GE(found.x, 0) << "no text drawn";
+    EXPECT_LT(found.w - found.x, 20) << "two letters drawn, not twelve";
+    EXPECT_EQ(part, same);
+    EXPECT_GT(whole.x, 4 * part.x);
+}
+
+TEST_F(CocoaDrawer, TextSizeBoundsOfZeroAreUnbounded) {
+    std::string const words = "Several words that need more than one line of eighty units";
+    math::_vec2<int> free, narrow, one_line, empty;
+    add({0, 0, 200, 120}, [&](drawer& d) {
+        d.set_text_font("Tahoma", 11, font_weight::normal, font_style::normal);
+        free = d.calc_text_size(words, {0, 0});
+        narrow = d.calc_text_size(words, {80, 0});
+        one_line = d.calc_text_size("Several", {0, 0});
+        empty = d.calc_text_size("", {0, 0});
+    });
+    capture_window(w);
+    EXPECT_GT(free.x, 200) << "one line, however long";
+    EXPECT_EQ(free.y, one_line.y);
+    EXPECT_LE(narrow.x, 81) << "wrapped into the bound (one unit added)";
+    EXPECT_GE(narrow.y, 3 * one_line.y) << "over several lines, with no bound on the height";
+    EXPECT_EQ(empty, (math::_vec2<int>{0, 0}));
+}
+
+} // namespace
+} // namespace lxsdk::ui
