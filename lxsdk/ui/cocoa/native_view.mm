@@ -249,6 +249,10 @@ struct command_char {
 }
 
 - (BOOL)performKeyEquivalent:(NSEvent*)event {
+    // GNUstep offers every key press here first: only Command chords are equivalents, the
+    // rest is typing and comes through keyDown:, which also interprets it as text.
+    if (!([event modifierFlags] & NSCommandKeyMask))
+        return NO;
     lxsdk::ui::window* const owner = owner_of(_nativeWindow);
     bool heard = false;
     guarded([&] { heard = owner && key_is_heard(*owner); });

@@ -79,6 +79,10 @@ TEST(CocoaNativeWindow, EachFlagSetOpensWithItsMaskAndLevel) {
         {10, NSClosableWindowMask | NSResizableWindowMask, NSNormalWindowLevel, "resizable popup"},
         {66, NSClosableWindowMask, NSModalPanelWindowLevel, "popup | topmost"},
     };
+    // Windows placed before elsewhere must not pull the new ones after them.
+    window earlier;
+    earlier.create("earlier", {40, 40, 120, 80}, 0);
+    earlier.show(true);
     for (auto const& r : rows) {
         window w;
         w.create("flags", {100, 50, 400, 300}, r.flags);
@@ -197,6 +201,14 @@ TEST(CocoaNativeWindow, TimersFireOnceOrRepeatedly) {
     events.take();
     cocoa_test::run_for(0.1);
     EXPECT_TRUE(events.log.empty()) << "an unset timer stops";
+}
+
+TEST(CocoaNativeWindow, TheTooltipTimerTicksThroughTheSameTimers) {
+    window w;
+    w.create("tooltip", {100, 50, 200, 100}, 0);
+    w.native_window->start_tooltip_timer();
+    w.native_window->start_tooltip_timer();
+    EXPECT_TRUE(run_until([&] { return w.tooltip_time > 0.25f; }, 3.0));
 }
 
 TEST(CocoaNativeWindow, ASecondTimerForTheSameWidgetAndKeyReplacesNone) {

@@ -78,6 +78,8 @@ protected:
             [view flagsChanged:event];
     }
 
+    NSWindow* ns_window_of_test() { return cocoa_test::ns_window_of(w); }
+
     window w;
     widget left, right;
     event_recorder events;
@@ -229,6 +231,16 @@ TEST_F(CocoaViewEvents, KeyEquivalentsNobodyHearsAreLeftToTheMenus) {
     events.listen(left, "left", {event_type::key_down});
     EXPECT_TRUE([view performKeyEquivalent:quit]);
     EXPECT_EQ(events.take(), (log_type{entry("left", event_type::key_down, 'Q')}));
+}
+
+TEST_F(CocoaViewEvents, TypingThroughTheApplicationReachesTheFocusedWidget) {
+    // Plain keys must not be taken for key equivalents on their way to the view.
+    [ns_window_of_test() makeKeyWindow];
+    w.set_focus(&left, lxsdk::ui::focus_cause::program);
+    events.listen(left, "left", {event_type::key_down, event_type::key_char});
+    [NSApp sendEvent:key_event(w, NSKeyDown, @"x", 7, 0)];
+    EXPECT_EQ(events.take(), (log_type{entry("left", event_type::key_down, 'X'),
+                                       entry("left", event_type::key_char, 'x')}));
 }
 
 } // namespace
