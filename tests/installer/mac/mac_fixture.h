@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,13 +16,13 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "installer/mac/authorization_stand_in.h"
 #include "installer/mac/launch_services_stand_in.h"
 #include "installer/mac/system_mac.h"
 #include "installer/system.h"
+#include "tests/installer/wizard_run.h"
 #include "tests/support/scoped_hook.h"
 #include "tests/support/temp_folder.h"
 #include "tools/lxpack/package_writer.h"
@@ -125,20 +124,9 @@ protected:
         return script_folder.append(file_path("ScriptUI Panels/Quorvel.jsx"));
     }
 
-    // Prepares the run, starts its worker, polls `done` as the wizard's timer does and answers
-    // the codes read after seeing it.
     slot_status run(slot_paths const& plugin_dirs, slot_paths const& script_dirs,
                     int use_64bit = 1) {
-        system.prepare_install(plugin_dirs, script_dirs);
-        std::thread worker(&installer::System::install, &system, plugin_dirs, script_dirs,
-                           use_64bit);
-        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!system.done.load(std::memory_order_acquire) &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_TRUE(system.done.load(std::memory_order_acquire)) << "the run never ended";
-        worker.join();
-        return system.get_status();
+        return installer::testing::run_as_wizard(system, plugin_dirs, script_dirs, use_64bit);
     }
 
     // The stand-ins' calls so far, one line each, and then the log is emptied.
