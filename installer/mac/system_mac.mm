@@ -37,13 +37,13 @@ file_path host_paths_file("/Library/Preferences/com.Adobe.After Effects.paths.pl
 // The bundle-version prefix of each detected slot, in the order they are tried: "13" comes
 // after "13.5" and "13.8", whose versions would otherwise land in its slot.
 struct version_slot {
-    std::string_view prefix;
+    std::string_view version;
     std::size_t slot;
 };
 constexpr version_slot version_slots[] = {{"10.0", 2}, {"10.5", 3}, {"11", 4}, {"12", 5},
                                           {"13.5", 7}, {"13.8", 8}, {"13", 6}};
 
-// The keys of the hosts' property list of plug-in folders that detection takes.
+// The keys of the hosts' property list of plug-in folders that detection takes, whole.
 constexpr version_slot listed_slots[] = {{"13.5", 7}, {"13.8", 8}};
 
 constexpr char administrator_right[] = "system.privilege.admin";
@@ -145,7 +145,7 @@ file_path payload_path(NSString* name, NSString* type) {
 // The slot of a bundle version, or slot_count when it is not one of the hosts'.
 std::size_t version_slot_of(std::string_view version) {
     for (version_slot const& candidate : version_slots)
-        if (version.starts_with(candidate.prefix))
+        if (version.starts_with(candidate.version))
             return candidate.slot;
     return slot_count;
 }
@@ -203,7 +203,7 @@ void read_listed_folders(slot_paths& paths) {
             continue;
         std::string const name = to_utf8(key);
         for (version_slot const& candidate : listed_slots) {
-            if (candidate.prefix != name)
+            if (candidate.version != name)
                 continue;
             std::string text = to_utf8(folder);
             std::replace(text.begin(), text.end(), '\\', '/');
@@ -333,7 +333,8 @@ file_path set_host_paths_file(file_path file) {
 slot_paths System::get_plugin_paths() const {
     slot_paths paths;
     autorelease_pool const pool;
-    // The list only corrects what the applications gave.
+    // Without an application that opens project files there is no host, whatever the list
+    // says.
     if (find_applications(paths))
         read_listed_folders(paths);
     return paths;
