@@ -4,19 +4,18 @@
 #include <gtest/gtest.h>
 #include <sddl.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include "installer/system.h"
 #include "installer/win/system_win.h"
 #include "lxsdk/filesystem/files.h"
 #include "lxsdk/utils/package_format.h"
+#include "tests/installer/wizard_run.h"
 #include "tests/support/scoped_hook.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/win/planted_link.h"
@@ -142,20 +141,9 @@ protected:
         return script_folder.append(file_path("ScriptUI Panels/Quorvel.jsx"));
     }
 
-    // Prepares the run, starts its worker, polls `done` as the wizard's timer does and
-    // answers the codes read after seeing it.
     slot_status run(slot_paths const& plugin_dirs, slot_paths const& script_dirs,
                     int use_64bit = 1) {
-        system.prepare_install(plugin_dirs, script_dirs);
-        std::thread worker(&installer::System::install, &system, plugin_dirs, script_dirs,
-                           use_64bit);
-        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!system.done.load(std::memory_order_acquire) &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_TRUE(system.done.load(std::memory_order_acquire)) << "the run never ended";
-        worker.join();
-        return system.get_status();
+        return installer::testing::run_as_wizard(system, plugin_dirs, script_dirs, use_64bit);
     }
 
     installer::System system;
