@@ -2,6 +2,7 @@
 # release, autorelease pools), with the flags gnustep-config gives. GNUstep's include folders
 # are taken as system folders, so the warnings of its headers stay out while every warning of
 # our own code stays an error.
+
 # GNUstep's Objective-C runtime is GCC's: the C++ compiler (GCC with gobjc++) compiles it.
 set(CMAKE_OBJCXX_COMPILER ${CMAKE_CXX_COMPILER})
 enable_language(OBJCXX)
@@ -55,9 +56,6 @@ endforeach()
 add_library(lx_gnustep INTERFACE)
 target_compile_definitions(lx_gnustep INTERFACE $<$<COMPILE_LANGUAGE:OBJCXX>:${LX_GNUSTEP_DEFINITIONS}>)
 target_compile_options(lx_gnustep INTERFACE $<$<COMPILE_LANGUAGE:OBJCXX>:${LX_GNUSTEP_OPTIONS}>)
-# CMake knows no language levels of GCC's Objective-C++, so CMAKE_OBJCXX_STANDARD adds no flag
-# and the compiler's default (C++17) would hold.
-target_compile_options(lx_gnustep INTERFACE $<$<COMPILE_LANGUAGE:OBJCXX>:-std=c++20>)
 target_include_directories(lx_gnustep SYSTEM INTERFACE ${LX_GNUSTEP_INCLUDES})
 target_link_options(lx_gnustep INTERFACE ${LX_GNUSTEP_LINK_OPTIONS})
 target_link_libraries(lx_gnustep INTERFACE ${LX_GNUSTEP_LIBRARIES})
