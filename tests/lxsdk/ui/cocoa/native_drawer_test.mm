@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
+#include "lxsdk/filesystem/file_path.h"
+#include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/window.h"
 #include "tests/support/cocoa/painted_widget.h"
@@ -233,6 +237,53 @@ TEST_F(CocoaDrawer, TextSizeBoundsOfZeroAreUnbounded) {
     EXPECT_LE(narrow.x, 81) << "wrapped into the bound (one unit added)";
     EXPECT_GE(narrow.y, 3 * one_line.y) << "over several lines, with no bound on the height";
     EXPECT_EQ(empty, (math::_vec2<int>{0, 0}));
+}
+
+// Only what the installer's widgets draw exists; the rest must fail loudly, not draw nothing.
+TEST_F(CocoaDrawer, OperationsWithoutACocoaImplementationThrow) {
+    drawer& d = *w.drawer;
+    bitmap image;
+    struct row {
+        std::function<void()> call;
+        char const* name;
+    };
+    row const rows[] = {
+        {[&] {
+             d.draw_shadow({0, 0, 10, 10}, {2, 2}, 5);
+         },
+         "draw_shadow"},
+        {[&] {
+             d.fill_circle({5, 5}, 3);
+         },
+         "fill_circle"},
+        {[&] {
+             d.draw_gradient_rect({0, 0, 10, 10}, red, blue);
+         },
+         "draw_gradient_rect"},
+        {[&] {
+             d.draw_text_clipped({0, 0, 10, 10}, {0, 0, 5, 5}, "H");
+         },
+         "draw_text_clipped"},
+        {[&] { d.calc_char_positions("H"); }, "calc_char_positions"},
+        {[&] {
+             image.create({4, 4});
+         },
+         "create"},
+        {[&] {
+             image.resize({4, 4});
+         },
+         "resize"},
+        {[&] { image.lock(); }, "lock"},
+        {[&] { image.load_file("picture.png"); }, "load_file"},
+    };
+    for (row const& r : rows) {
+        try {
+            r.call();
+            ADD_FAILURE() << r.name << " did not throw";
+        } catch (std::logic_error const& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(r.name));
+        }
+    }
 }
 
 } // namespace
