@@ -205,7 +205,7 @@ TEST_F(CocoaDrawer, AFamilyTheFontManagerLacksFallsBackToTheSystemFont) {
 TEST_F(CocoaDrawer, TextIsTakenWithItsLength) {
     std::string const text = "HHHHHHHHHHHH";
     utils::string_view const two(text.data(), 2);
-    math::_vec2<int> part, whole, same;
+    math::_vec2<int> part, whole, same, malformed;
     add({0, 0, 200, 120}, [&](drawer& d) {
         d.set_text_color(black);
         d.set_text_font("Tahoma", 11, font_weight::normal, font_style::normal);
@@ -213,12 +213,14 @@ TEST_F(CocoaDrawer, TextIsTakenWithItsLength) {
         part = d.calc_text_size(two, {0, 0});
         whole = d.calc_text_size(text, {0, 0});
         same = d.calc_text_size("HH", {0, 0});
+        malformed = d.calc_text_size("HH\xFF", {0, 0});
     });
     math::ivec4 const found = ink(capture_window(w), {0, 0, 200, 120});
     ASSERT_GE(found.x, 0) << "no text drawn";
     EXPECT_LT(found.w - found.x, 20) << "two letters drawn, not twelve";
     EXPECT_EQ(part, same);
     EXPECT_GT(whole.x, 4 * part.x);
+    EXPECT_GT(malformed.x, same.x) << "a bad byte comes through replaced, not as no text";
 }
 
 TEST_F(CocoaDrawer, TextSizeBoundsOfZeroAreUnbounded) {
