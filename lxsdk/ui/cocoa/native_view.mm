@@ -249,6 +249,10 @@ struct command_char {
 }
 
 - (BOOL)performKeyEquivalent:(NSEvent*)event {
+    // GNUstep offers every key press here first: only Command chords are equivalents, the
+    // rest is typing and comes through keyDown:, which also interprets it as text.
+    if (!([event modifierFlags] & NSCommandKeyMask))
+        return NO;
     lxsdk::ui::window* const owner = owner_of(_nativeWindow);
     bool heard = false;
     guarded([&] { heard = owner && key_is_heard(*owner); });
@@ -282,9 +286,15 @@ struct command_char {
 
 - (void)doCommandBySelector:(SEL)command {
     command_char const commands[] = {
-        {@selector(deleteBackward:), backspace_char}, {@selector(insertTab:), tab_char},
-        {@selector(insertBacktab:), tab_char},        {@selector(insertNewline:), enter_char},
+        {@selector(deleteBackward:), backspace_char},
+        {@selector(insertTab:), tab_char},
+        {@selector(insertBacktab:), tab_char},
+        {@selector(insertNewline:), enter_char},
         {@selector(cancelOperation:), escape_char},
+#ifdef GNUSTEP
+        // GNUstep's standard key bindings give Escape to completion.
+        {@selector(complete:), escape_char},
+#endif
     };
     for (command_char const& c : commands) {
         if (sel_isEqual(c.command, command)) {

@@ -101,8 +101,14 @@ void native_window::create(native_window*, ui::window* owner_window, math::ivec4
     NSSize const device = resolution ? [resolution sizeValue] : NSMakeSize(72, 72);
     dpi = {static_cast<int>(device.width), static_cast<int>(device.height)};
 
+    // A window controller cascades its window from the last one it placed; the toolkit
+    // places its windows itself.
+    NSRect const placed = [window frame];
     NativeWindowDelegate* const delegate = [[NativeWindowDelegate alloc] initWithWindow:window];
     parts->delegate.reset(delegate);
+    [delegate setShouldCascadeWindows:NO];
+    if (!NSEqualRects([window frame], placed))
+        [window setFrame:placed display:NO];
     [delegate setNativeWindow:this];
     [delegate setFocusEvents];
     [window setDelegate:delegate];

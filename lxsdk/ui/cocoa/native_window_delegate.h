@@ -9,6 +9,11 @@ class native_window;
 // The controller of a toolkit window: reports focus, resizing and the close box to it.
 @interface NativeWindowDelegate : NSWindowController <NSWindowDelegate> {
     lxsdk::ui::native_window* _nativeWindow;
+    // What the window was last told: a window hears of its focus and size from its own
+    // delegation and from the observed notifications alike, and becoming key and main are
+    // one focus to the toolkit.
+    BOOL focused;
+    NSSize reportedSize;
 }
 
 @property(assign) lxsdk::ui::native_window* nativeWindow;

@@ -41,6 +41,7 @@ void send(native_window* native, event_type type, std::uint64_t value) {
 - (void)setFocusEvents {
     NSNotificationCenter* const center = [NSNotificationCenter defaultCenter];
     NSWindow* const window = [self window];
+    reportedSize = [[window contentView] frame].size;
     [center addObserver:self
                selector:@selector(windowDidResignKey:)
                    name:NSWindowDidResignMainNotification
@@ -65,11 +66,17 @@ void send(native_window* native, event_type type, std::uint64_t value) {
 
 - (void)windowDidBecomeKey:(NSNotification*)notification {
     (void)notification;
+    if (focused)
+        return;
+    focused = YES;
     send(_nativeWindow, event_type::focus_in, 0);
 }
 
 - (void)windowDidResignKey:(NSNotification*)notification {
     (void)notification;
+    if (!focused)
+        return;
+    focused = NO;
     send(_nativeWindow, event_type::focus_out, 0);
 }
 
@@ -77,6 +84,9 @@ void send(native_window* native, event_type type, std::uint64_t value) {
     (void)notification;
     NSView* const content = [[self window] contentView];
     NSSize const size = content ? [content frame].size : NSMakeSize(0, 0);
+    if (NSEqualSizes(size, reportedSize))
+        return;
+    reportedSize = size;
     send(_nativeWindow, event_type::resize,
          lxsdk::ui::pack_xy(static_cast<int>(size.width), static_cast<int>(size.height)));
 }

@@ -24,6 +24,7 @@ void place_pointer(lxsdk::ui::window& w, lxsdk::math::_vec2<int> p);
 
 // Events as AppKit builds them for the window, at the pointer.
 NSEvent* mouse_event(lxsdk::ui::window& w, NSEventType type, NSInteger clicks = 1);
+NSEvent* enter_exit_event(lxsdk::ui::window& w, NSEventType type);
 NSEvent* wheel_event(lxsdk::ui::window& w, double delta_y);
 NSEvent* key_event(lxsdk::ui::window& w, NSEventType type, NSString* characters,
                    unsigned short key_code, NSUInteger modifiers = 0);

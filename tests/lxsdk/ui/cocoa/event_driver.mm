@@ -43,6 +43,19 @@ NSEvent* mouse_event(lxsdk::ui::window& w, NSEventType type, NSInteger clicks) {
                               pressure:1.0f];
 }
 
+NSEvent* enter_exit_event(lxsdk::ui::window& w, NSEventType type) {
+    NSWindow* const window = ns_window_of(w);
+    return [NSEvent enterExitEventWithType:type
+                                  location:pointer_in(window)
+                             modifierFlags:0
+                                 timestamp:[NSDate timeIntervalSinceReferenceDate]
+                              windowNumber:[window windowNumber]
+                                   context:nil
+                               eventNumber:0
+                            trackingNumber:0
+                                  userData:nullptr];
+}
+
 NSEvent* wheel_event(lxsdk::ui::window& w, double delta_y) {
     NSWindow* const window = ns_window_of(w);
     return [NSEvent mouseEventWithType:NSScrollWheel
