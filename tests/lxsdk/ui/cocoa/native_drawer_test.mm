@@ -18,16 +18,7 @@
 namespace lxsdk::ui {
 namespace {
 
-using testing::capture_window;
-using testing::captured_window;
-using testing::failed_probes;
-using testing::probe;
-using testing::painted_widget;
-
-constexpr math::vec4 red{1, 0, 0, 1};
-constexpr math::vec4 green{0, 1, 0, 1};
-constexpr math::vec4 blue{0, 0, 1, 1};
-constexpr math::vec4 black{0, 0, 0, 1};
+using namespace testing;
 
 // The extent of the dark pixels (channels under 100 of 255 on average) inside `area`: {left, top,
 // right, bottom}, or all -1 when there are none.
