@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "lxsdk/base/text.h"
 #include "lxsdk/ui/cocoa/native_bitmap.h"
@@ -57,7 +58,7 @@ NSString* ns_string(utils::string_view text) {
     if (exact)
         return [exact autorelease];
     utils::wide_string const wide = utils::to_wstring_lenient(text);
-    std::basic_string<unichar> const units(wide.begin(), wide.end());
+    std::vector<unichar> const units(wide.begin(), wide.end());
     return [NSString stringWithCharacters:units.data() length:units.size()];
 }
 

@@ -33,6 +33,13 @@ struct captured_window {
     }
 };
 
+// The colours probes look for.
+inline constexpr math::vec4 red{1, 0, 0, 1};
+inline constexpr math::vec4 green{0, 1, 0, 1};
+inline constexpr math::vec4 blue{0, 0, 1, 1};
+inline constexpr math::vec4 white{1, 1, 1, 1};
+inline constexpr math::vec4 black{0, 0, 0, 1};
+
 // A pixel a test expects: a colour (each channel within 40 of 255 times the colour's), or,
 // without one, the window's background as its top-left pixel shows it.
 struct probe {

@@ -17,16 +17,7 @@
 namespace lxsdk::ui {
 namespace {
 
-using testing::capture_window;
-using testing::captured_window;
-using testing::failed_probes;
-using testing::probe;
-using testing::painted_widget;
-
-constexpr math::vec4 red{1, 0, 0, 1};
-constexpr math::vec4 green{0, 1, 0, 1};
-constexpr math::vec4 blue{0, 0, 1, 1};
-constexpr math::vec4 white{1, 1, 1, 1};
+using namespace testing;
 
 // A PNG of `side` x `side` pixels in four quadrants: red top left, green top right, blue
 // bottom left, white bottom right, so that a probe tells place, size and orientation apart.

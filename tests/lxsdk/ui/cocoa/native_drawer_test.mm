@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
+#include "lxsdk/filesystem/file_path.h"
+#include "lxsdk/ui/bitmap.h"
 #include "lxsdk/ui/drawer.h"
 #include "lxsdk/ui/window.h"
 #include "tests/support/cocoa/painted_widget.h"
@@ -14,16 +18,7 @@
 namespace lxsdk::ui {
 namespace {
 
-using testing::capture_window;
-using testing::captured_window;
-using testing::failed_probes;
-using testing::probe;
-using testing::painted_widget;
-
-constexpr math::vec4 red{1, 0, 0, 1};
-constexpr math::vec4 green{0, 1, 0, 1};
-constexpr math::vec4 blue{0, 0, 1, 1};
-constexpr math::vec4 black{0, 0, 0, 1};
+using namespace testing;
 
 // The extent of the dark pixels (channels under 100 of 255 on average) inside `area`: {left, top,
 // right, bottom}, or all -1 when there are none.
@@ -201,7 +196,7 @@ TEST_F(CocoaDrawer, AFamilyTheFontManagerLacksFallsBackToTheSystemFont) {
 TEST_F(CocoaDrawer, TextIsTakenWithItsLength) {
     std::string const text = "HHHHHHHHHHHH";
     utils::string_view const two(text.data(), 2);
-    math::_vec2<int> part, whole, same;
+    math::_vec2<int> part, whole, same, malformed;
     add({0, 0, 200, 120}, [&](drawer& d) {
         d.set_text_color(black);
         d.set_text_font("Tahoma", 11, font_weight::normal, font_style::normal);
@@ -209,12 +204,14 @@ TEST_F(CocoaDrawer, TextIsTakenWithItsLength) {
         part = d.calc_text_size(two, {0, 0});
         whole = d.calc_text_size(text, {0, 0});
         same = d.calc_text_size("HH", {0, 0});
+        malformed = d.calc_text_size("HH\xFF", {0, 0});
     });
     math::ivec4 const found = ink(capture_window(w), {0, 0, 200, 120});
     ASSERT_GE(found.x, 0) << "no text drawn";
     EXPECT_LT(found.w - found.x, 20) << "two letters drawn, not twelve";
     EXPECT_EQ(part, same);
     EXPECT_GT(whole.x, 4 * part.x);
+    EXPECT_GT(malformed.x, same.x) << "a bad byte comes through replaced, not as no text";
 }
 
 TEST_F(CocoaDrawer, TextSizeBoundsOfZeroAreUnbounded) {
@@ -233,6 +230,53 @@ TEST_F(CocoaDrawer, TextSizeBoundsOfZeroAreUnbounded) {
     EXPECT_LE(narrow.x, 81) << "wrapped into the bound (one unit added)";
     EXPECT_GE(narrow.y, 3 * one_line.y) << "over several lines, with no bound on the height";
     EXPECT_EQ(empty, (math::_vec2<int>{0, 0}));
+}
+
+// Only what the installer's widgets draw exists; the rest must fail loudly, not draw nothing.
+TEST_F(CocoaDrawer, OperationsWithoutACocoaImplementationThrow) {
+    drawer& d = *w.drawer;
+    bitmap image;
+    struct row {
+        std::function<void()> call;
+        char const* name;
+    };
+    row const rows[] = {
+        {[&] {
+             d.draw_shadow({0, 0, 10, 10}, {2, 2}, 5);
+         },
+         "draw_shadow"},
+        {[&] {
+             d.fill_circle({5, 5}, 3);
+         },
+         "fill_circle"},
+        {[&] {
+             d.draw_gradient_rect({0, 0, 10, 10}, red, blue);
+         },
+         "draw_gradient_rect"},
+        {[&] {
+             d.draw_text_clipped({0, 0, 10, 10}, {0, 0, 5, 5}, "H");
+         },
+         "draw_text_clipped"},
+        {[&] { d.calc_char_positions("H"); }, "calc_char_positions"},
+        {[&] {
+             image.create({4, 4});
+         },
+         "create"},
+        {[&] {
+             image.resize({4, 4});
+         },
+         "resize"},
+        {[&] { image.lock(); }, "lock"},
+        {[&] { image.load_file("picture.png"); }, "load_file"},
+    };
+    for (row const& r : rows) {
+        try {
+            r.call();
+            ADD_FAILURE() << r.name << " did not throw";
+        } catch (std::logic_error const& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(r.name));
+        }
+    }
 }
 
 } // namespace
