@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "lxsdk/base/text.h"
@@ -74,13 +76,40 @@ NSRect ns_rect(geometry::box const& b) {
     return NSMakeRect(b.x, b.y, b.w, b.h);
 }
 
+// The installed family of that name in any case: the themes name theirs as the Windows
+// drawer takes them ("tahoma"), where the font manager matches names exactly. Families are
+// looked up once per name; nil when none is installed.
+NSString* installed_family(utils::string_view family) {
+    static std::unordered_map<std::string, std::string> known;
+    std::string const key = family.to_string();
+    auto found = known.find(key);
+    if (found == known.end()) {
+        NSString* const wanted = ns_string(family);
+        std::string match;
+        NSArray* const families = [[NSFontManager sharedFontManager] availableFontFamilies];
+        for (NSUInteger i = 0; i < [families count]; ++i) {
+            NSString* const installed = [families objectAtIndex:i];
+            if ([installed caseInsensitiveCompare:wanted] == NSOrderedSame) {
+                match = [installed UTF8String];
+                break;
+            }
+        }
+        found = known.emplace(key, std::move(match)).first;
+    }
+    if (found->second.empty())
+        return nil;
+    return [NSString stringWithUTF8String:found->second.c_str()];
+}
+
 NSFont* find_font(utils::string_view family, float size, font_weight weight, font_style style) {
     NSFontTraitMask const traits = style == font_style::italic ? NSItalicFontMask : 0;
+    NSString* const name = installed_family(family);
     NSFont* const found =
-        [[NSFontManager sharedFontManager] fontWithFamily:ns_string(family)
-                                                   traits:traits
-                                                   weight:geometry::font_weight_value(weight)
-                                                     size:size];
+        name ? [[NSFontManager sharedFontManager] fontWithFamily:name
+                                                          traits:traits
+                                                          weight:geometry::font_weight_value(weight)
+                                                            size:size]
+             : nil;
     return found ? found : [NSFont systemFontOfSize:size];
 }
 

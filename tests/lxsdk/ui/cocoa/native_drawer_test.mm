@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "lxsdk/filesystem/file_path.h"
 #include "lxsdk/ui/bitmap.h"
@@ -190,6 +191,26 @@ TEST_F(CocoaDrawer, AFamilyTheFontManagerLacksFallsBackToTheSystemFont) {
     EXPECT_GT(found.h - found.y, 16) << "a font of the size asked for";
     EXPECT_LT(found.h - found.y, 28) << "a font of the size asked for";
     EXPECT_GT(measured.y, 30);
+}
+
+// The themes name their families in lower case, as the Windows drawer takes them.
+TEST_F(CocoaDrawer, FamiliesAreFoundWhateverTheirCase) {
+    std::string const text = "Quorvel Installer WWW";
+    std::vector<math::_vec2<int>> sizes;
+    math::_vec2<int> system;
+    add({0, 0, 200, 120}, [&](drawer& d) {
+        for (char const* family : {"Tahoma", "tahoma", "TAHOMA"}) {
+            d.set_text_font(family, 11, font_weight::normal, font_style::normal);
+            sizes.push_back(d.calc_text_size(text, {0, 0}));
+        }
+        d.set_text_font("No Such Family", 11, font_weight::normal, font_style::normal);
+        system = d.calc_text_size(text, {0, 0});
+    });
+    capture_window(w);
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_NE(sizes[0], system) << "the test fonts hold Tahoma, which is not the system font";
+    EXPECT_EQ(sizes[1], sizes[0]) << "\"tahoma\" is Tahoma";
+    EXPECT_EQ(sizes[2], sizes[0]) << "\"TAHOMA\" is Tahoma";
 }
 
 // Views into a longer text: nothing may be read past their end, where no zero byte is.
