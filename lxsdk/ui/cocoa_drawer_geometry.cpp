@@ -37,7 +37,7 @@ int font_weight_value(font_weight weight) {
 }
 
 box image_source(math::ivec4 const& source, float scale, int pixel_height) {
-    double const s = scale;
+    double const s = static_cast<double>(scale);
     return {source.x * s, pixel_height - (source.y + source.h) * s, source.w * s, source.h * s};
 }
 

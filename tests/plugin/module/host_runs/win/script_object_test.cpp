@@ -89,7 +89,9 @@ TEST(ScriptObjectInHost, TheCommandsOfThePanelAfterTheEntry) {
             EXPECT_EQ(record["value"], c.value) << c.why;
         }
     }
-    EXPECT_EQ(calls[10]["value"].type(), json::value_t::number_integer);
+    // An integer, whatever the count is by then: the log's reader keeps a count of 0 or more
+    // as an unsigned number and only -1 (no answer yet) as a signed one.
+    EXPECT_TRUE(calls[10]["value"].is_number_integer()) << calls[10].dump();
     std::string const status = calls[11].value("value", "");
     EXPECT_EQ(status.rfind("var shortcutValue = 3;\nvar button0Hex = \"\\x89\\x50", 0), 0u)
         << status.substr(0, 80);
