@@ -32,21 +32,10 @@ lxsdk::ui::window* owner_of(native_window* native) {
     return native ? native->owner : nullptr;
 }
 
-// AppKit calls every method below; no exception may travel back into it.
-template <class Action>
-void guarded(Action&& action) {
-    try {
-        action();
-    } catch (...) {
-        native_window::report_current_exception();
-    }
-}
+using lxsdk::ui::guarded;
 
 void send(native_window* native, event_type type, std::uint64_t value) {
-    guarded([&] {
-        if (lxsdk::ui::window* const owner = owner_of(native))
-            owner->process_event(type, value);
-    });
+    lxsdk::ui::send_to_owner(native, type, value);
 }
 
 // Only ASCII letters change, as the C library's toupper does in the C locale.

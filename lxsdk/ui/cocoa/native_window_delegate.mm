@@ -1,5 +1,6 @@
 #import "lxsdk/ui/cocoa/native_window_delegate.h"
 
+#import "lxsdk/ui/cocoa/native_window_parts.h"
 #include "lxsdk/ui/event_value.h"
 #include "lxsdk/ui/native_window.h"
 #include "lxsdk/ui/window.h"
@@ -9,21 +10,10 @@ namespace {
 using lxsdk::ui::event_type;
 using lxsdk::ui::native_window;
 
-// AppKit calls every method below; no exception may travel back into it.
-template <class Action>
-void guarded(Action&& action) {
-    try {
-        action();
-    } catch (...) {
-        native_window::report_current_exception();
-    }
-}
+using lxsdk::ui::guarded;
 
 void send(native_window* native, event_type type, std::uint64_t value) {
-    guarded([&] {
-        if (native && native->owner)
-            native->owner->process_event(type, value);
-    });
+    lxsdk::ui::send_to_owner(native, type, value);
 }
 
 } // namespace

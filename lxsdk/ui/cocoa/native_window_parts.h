@@ -9,7 +9,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "lxsdk/ui/event_info.h"
 #include "lxsdk/ui/native_window.h"
+#include "lxsdk/ui/window.h"
 
 @class NativeView;
 @class NativeWindow;
@@ -43,6 +45,24 @@ public:
 private:
     T* object = nil;
 };
+
+// AppKit calls the view's and the delegate's methods; no exception may travel back into it.
+template <class Action>
+void guarded(Action&& action) {
+    try {
+        action();
+    } catch (...) {
+        native_window::report_current_exception();
+    }
+}
+
+// An event for the toolkit window behind a native window, when it still has one.
+inline void send_to_owner(native_window* native, event_type type, std::uint64_t value) {
+    guarded([&] {
+        if (native && native->owner)
+            native->owner->process_event(type, value);
+    });
+}
 
 struct native_window_parts {
     retained<NativeWindow> ns_window;
