@@ -101,15 +101,21 @@ NSString* installed_family(utils::string_view family) {
     return [NSString stringWithUTF8String:found->second.c_str()];
 }
 
+// The face of the family nearest to the weight asked for. The font manager answers only a
+// face of exactly that weight (GNUstep's bold faces weigh 9, not 8, and few families have a
+// light one), so a bold face is then asked for by its trait, and any other weight falls back
+// to the family's regular face.
 NSFont* find_font(utils::string_view family, float size, font_weight weight, font_style style) {
     NSFontTraitMask const traits = style == font_style::italic ? NSItalicFontMask : 0;
     NSString* const name = installed_family(family);
-    NSFont* const found =
-        name ? [[NSFontManager sharedFontManager] fontWithFamily:name
-                                                          traits:traits
-                                                          weight:geometry::font_weight_value(weight)
-                                                            size:size]
-             : nil;
+    NSFontManager* const manager = [NSFontManager sharedFontManager];
+    int const wanted = geometry::font_weight_value(weight);
+    NSFont* found =
+        name ? [manager fontWithFamily:name traits:traits weight:wanted size:size] : nil;
+    if (!found && name && weight == font_weight::bold)
+        found = [manager fontWithFamily:name traits:traits | NSBoldFontMask weight:9 size:size];
+    if (!found && name && wanted != 5)
+        found = [manager fontWithFamily:name traits:traits weight:5 size:size];
     return found ? found : [NSFont systemFontOfSize:size];
 }
 

@@ -213,6 +213,38 @@ TEST_F(CocoaDrawer, FamiliesAreFoundWhateverTheirCase) {
     EXPECT_EQ(sizes[2], sizes[0]) << "\"TAHOMA\" is Tahoma";
 }
 
+// The font manager answers only exact weights; a weight the family lacks takes its nearest
+// face, never the system font.
+TEST_F(CocoaDrawer, BoldAndLightTextKeepTheirFamily) {
+    std::string const text = "Quorvel Installer WWW";
+    struct measured {
+        math::_vec2<int> normal, bold, light;
+    };
+    std::vector<measured> families;
+    math::_vec2<int> system;
+    add({0, 0, 200, 120}, [&](drawer& d) {
+        for (char const* family : {"Tahoma", "Verdana"}) {
+            measured m;
+            d.set_text_font(family, 11, font_weight::normal, font_style::normal);
+            m.normal = d.calc_text_size(text, {0, 0});
+            d.set_text_font(family, 11, font_weight::bold, font_style::normal);
+            m.bold = d.calc_text_size(text, {0, 0});
+            d.set_text_font(family, 11, font_weight::light, font_style::normal);
+            m.light = d.calc_text_size(text, {0, 0});
+            families.push_back(m);
+        }
+        d.set_text_font("No Such Family", 11, font_weight::bold, font_style::normal);
+        system = d.calc_text_size(text, {0, 0});
+    });
+    capture_window(w);
+    ASSERT_EQ(families.size(), 2u);
+    for (measured const& m : families) {
+        EXPECT_GT(m.bold.x, m.normal.x) << "the bold face is wider than the regular one";
+        EXPECT_NE(m.bold, system) << "a bold face of the family, not the system font";
+        EXPECT_EQ(m.light, m.normal) << "no light face: the regular one";
+    }
+}
+
 // Views into a longer text: nothing may be read past their end, where no zero byte is.
 TEST_F(CocoaDrawer, TextIsTakenWithItsLength) {
     std::string const text = "HHHHHHHHHHHH";
