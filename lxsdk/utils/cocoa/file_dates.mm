@@ -37,8 +37,9 @@ void set_file_dates(filesystem::file_path const& path, std::int64_t creation,
                     std::int64_t modification) {
     NSAutoreleasePool* const pool = [[NSAutoreleasePool alloc] init];
     // The times are cosmetic: a file that keeps its own is no failure of the unpacking, and
-    // nothing the file manager raises goes further.
-    @try {
+    // nothing the file manager raises goes further (GCC's Objective-C++ catches an
+    // NSException only as a foreign exception: its @catch crashes on one under GNUstep).
+    try {
         std::string const& name = path.native();
         NSFileManager* const manager = [NSFileManager defaultManager];
         NSString* const ns_path = [manager stringWithFileSystemRepresentation:name.data()
@@ -51,7 +52,7 @@ void set_file_dates(filesystem::file_path const& path, std::int64_t creation,
                 NSFileModificationDate, nil];
         if (ns_path)
             [manager setAttributes:dates ofItemAtPath:ns_path error:nullptr];
-    } @catch (NSException*) {
+    } catch (...) {
     }
     [pool release];
 }
