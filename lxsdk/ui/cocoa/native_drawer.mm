@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lxsdk/base/text.h"
+#include "lxsdk/ui/cocoa/autorelease_scope.h"
 #include "lxsdk/ui/cocoa/native_bitmap.h"
 #include "lxsdk/ui/cocoa_drawer_geometry.h"
 #include "lxsdk/ui/drawer_geometry.h"
@@ -37,19 +38,6 @@ NSStringDrawingOptions string_options(int flags) {
     std::memcpy(&options, &flags, sizeof flags);
     return options;
 }
-
-// Every AppKit object made while drawing or measuring goes with the call, also where no
-// pool drains soon (layout outside a paint).
-class autorelease_scope {
-public:
-    autorelease_scope() : pool([[NSAutoreleasePool alloc] init]) {}
-    autorelease_scope(autorelease_scope const&) = delete;
-    autorelease_scope& operator=(autorelease_scope const&) = delete;
-    ~autorelease_scope() { [pool drain]; }
-
-private:
-    NSAutoreleasePool* pool;
-};
 
 // The text with its length, zero bytes included. Malformed UTF-8, which Foundation refuses,
 // comes through with its bad bytes replaced.

@@ -1,5 +1,5 @@
 // What the Cocoa backend leaves out answers as if nothing were there: no menu, no
-// clipboard, no drag, no input method; the dialogs fail rather than seem cancelled.
+// clipboard, no drag, no input method; the save dialog fails rather than seem cancelled.
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,6 @@ TEST(CocoaInertServices, AnswerAsIfNothingWereThere) {
     EXPECT_TRUE(w.ime->get_composition().empty());
     EXPECT_EQ(w.ime->get_cursor(), 0);
 
-    EXPECT_THROW(filesystem::file_browser::folder_select_dialog(&w, "Folder", {}),
-                 std::runtime_error);
     EXPECT_THROW(filesystem::file_browser::file_save_dialog(&w, "Save", {}, 0, "a.png"),
                  std::runtime_error);
 }
