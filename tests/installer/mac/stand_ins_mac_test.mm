@@ -69,6 +69,43 @@ TEST_F(StandIns, TheAuthorizationRunsOnlyTheThreeToolsAndOnlyOnceRightsAreCopied
     }
 }
 
+TEST_F(StandIns, ASlowToolDoesItsWorkWithItsOperandsOnlyAfterAPause) {
+    scoped_environment const slow(installer::stand_in::slow_tool_variable, "/bin/mkdir");
+    std::string const folder = (root / "made slowly").native();
+    AuthorizationRef authorization = nullptr;
+    ASSERT_EQ(AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization),
+              errAuthorizationSuccess);
+    AuthorizationItem right = {"system.privilege.admin", 0, nullptr, 0};
+    AuthorizationRights const rights = {1, &right};
+    ASSERT_EQ(AuthorizationCopyRights(authorization, &rights, nullptr,
+                                      kAuthorizationFlagExtendRights, nullptr),
+              errAuthorizationSuccess);
+    std::vector<char*> arguments = {const_cast<char*>("--"), const_cast<char*>(folder.c_str()),
+                                    nullptr};
+    std::FILE* output = nullptr;
+    ASSERT_EQ(AuthorizationExecuteWithPrivileges(authorization, "/bin/mkdir",
+                                                 kAuthorizationFlagDefaults, arguments.data(),
+                                                 &output),
+              errAuthorizationSuccess);
+    ASSERT_NE(output, nullptr);
+    EXPECT_FALSE(lxsdk::filesystem::testing::is_folder(file_path(folder)))
+        << "the tool did its work at once";
+    char buffer[256];
+    while (std::fread(buffer, 1, sizeof buffer, output) > 0) {
+    }
+    std::fclose(output);
+    int status = -1;
+    EXPECT_GT(waitpid(-1, &status, 0), 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(lxsdk::filesystem::testing::is_folder(file_path(folder)));
+    EXPECT_EQ(AuthorizationFree(authorization, kAuthorizationFlagDestroyRights),
+              errAuthorizationSuccess);
+    // The log names the tool as called, not the pause before it.
+    std::vector<std::string> const log = take_log();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[2], "/bin/mkdir\t--\t" + folder);
+}
+
 TEST_F(StandIns, TheRegistryAnswersTheListedApplicationFoldersInTheirOrder) {
     struct registry_case {
         char const* listed; // null: the variable is not set
