@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "installer/failure_reason.h"
 #include "installer/installer_ui.h"
 #include "installer/mac/program/wizard_script.h"
 #include "lxsdk/ui/native_window.h"
@@ -19,22 +20,12 @@ NSString* to_ns(std::string const& text) {
     return made ? [made autorelease] : @"";
 }
 
-std::string reason_of(std::exception_ptr const& error) {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (std::exception const& e) {
-        return e.what();
-    } catch (...) {
-    }
-    return "an unknown error";
-}
-
 // A plain alert of the system: it must work when the toolkit's own windows are what failed.
 void show_failure(std::exception_ptr const& error) noexcept {
     try {
-        NSRunAlertPanel(to_ns(installer_title), @"%@", @"OK", nil, nil,
-                        to_ns("The installer ran into a problem: " + reason_of(error)));
+        NSRunAlertPanel(
+            to_ns(installer_title), @"%@", @"OK", nil, nil,
+            to_ns("The installer ran into a problem: " + installer::failure_reason(error)));
     } catch (...) {
     }
 }
@@ -79,9 +70,10 @@ void run_wizard(InstallerUI*& open) {
 }
 
 // Asked when the last window closes as well as by a request to quit. With the wizard gone
-// nothing is left to wait for. While it exists the application ends only once it is gone,
-// which it does when this method ends its modal run; a run under way ends first, and so does
-// a question the wizard asks meanwhile.
+// nothing is left to wait for. While it exists the application never ends under it: the
+// answer is no, and the application terminates once the wizard has gone. A wizard that is
+// idle in front is ended here, so that it goes at once; one with a run under way or with a
+// question open carries on, and a run is never cut short.
 - (NSApplicationTerminateReply)applicationShouldTerminate:(NSApplication*)sender {
     (void)sender;
     if (!wizard)

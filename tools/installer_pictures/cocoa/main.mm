@@ -67,7 +67,11 @@ void snapshot(lxsdk::ui::window& w, std::filesystem::path const& folder, char co
     std::printf("installer_pictures: wrote %s\n", path.string().c_str());
 }
 
-void wait_for_run(InstallerUI& wizard) {
+// Through the pages to the progress page, where the run starts, and on until it has ended.
+void run_to_the_end(InstallerUI& wizard) {
+    wizard.set_page(InstallerUI::versions_page);
+    wizard.set_page(InstallerUI::summary_page);
+    wizard.set_page(InstallerUI::progress_page);
     auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!wizard.system.done.load(std::memory_order_acquire)) {
         if (std::chrono::steady_clock::now() > give_up)
@@ -87,10 +91,7 @@ void pages(std::filesystem::path const& folder, std::filesystem::path const& roo
 void success(std::filesystem::path const& folder, std::filesystem::path const& root) {
     make_hosts(root / "success", false);
     InstallerUI wizard;
-    wizard.set_page(InstallerUI::versions_page);
-    wizard.set_page(InstallerUI::summary_page);
-    wizard.set_page(InstallerUI::progress_page);
-    wait_for_run(wizard);
+    run_to_the_end(wizard);
     wizard.update_progress({});
     if (!wizard.finished)
         throw std::runtime_error("the successful run did not finish");
@@ -115,10 +116,7 @@ NSEvent* escape_key(NSWindow* window) {
 void failure(std::filesystem::path const& folder, std::filesystem::path const& root) {
     make_hosts(root / "failure", true);
     InstallerUI wizard;
-    wizard.set_page(InstallerUI::versions_page);
-    wizard.set_page(InstallerUI::summary_page);
-    wizard.set_page(InstallerUI::progress_page);
-    wait_for_run(wizard);
+    run_to_the_end(wizard);
     NSWindow* const own = static_cast<NSWindow*>(wizard.native_window->hwnd);
     bool answered = false;
     lxsdk::ui::event_object owner;
