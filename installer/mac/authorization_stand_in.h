@@ -6,6 +6,8 @@
 // - LX_STAND_IN_REFUSED_CALL: "AuthorizationCreate" or "AuthorizationCopyRights" fails;
 // - LX_STAND_IN_FAILING_TOOL: the tool of that path fails: it writes a line, closes its
 //   output, lingers a moment and exits with 1;
+// - LX_STAND_IN_SLOW_TOOL: the tool of that path waits two seconds before it does its work,
+//   so that a run is still under way whatever its caller does meanwhile;
 // - LX_STAND_IN_LOG: a file every call is appended to, one line each with its fields
 //   separated by tabs: "AuthorizationCreate", "AuthorizationCopyRights", the right's names
 //   and the flags, "AuthorizationFree" and the flags, and for a tool its command line.
@@ -73,5 +75,6 @@ namespace installer::stand_in {
 inline constexpr char refused_call_variable[] = "LX_STAND_IN_REFUSED_CALL";
 inline constexpr char failing_tool_variable[] = "LX_STAND_IN_FAILING_TOOL";
 inline constexpr char log_variable[] = "LX_STAND_IN_LOG";
+inline constexpr char slow_tool_variable[] = "LX_STAND_IN_SLOW_TOOL";
 
 } // namespace installer::stand_in

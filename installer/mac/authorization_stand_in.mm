@@ -54,7 +54,18 @@ void log_call(std::vector<std::string> const& fields) {
         lxsdk::filesystem::detail::write_all(log.get(), line.data(), line.size());
 }
 
-// What runs for a tool: the tool itself, the copy tool's stand-in, or a scripted failure.
+// What does a tool's work: the tool itself or the copy tool's stand-in.
+std::vector<std::string> working_command(std::vector<std::string> const& command_line) {
+    if (command_line.front() != copy_tool)
+        return command_line;
+    // The operands as the copy tool takes them: the destination becomes a copy of the source
+    // folder, merged into what is there already.
+    std::vector<std::string> copy = {"/bin/cp", "-R", "-p", "-T", "-v", "--"};
+    copy.insert(copy.end(), command_line.begin() + 1, command_line.end());
+    return copy;
+}
+
+// What runs for a tool: its work, after a pause when it is to be slow, or a scripted failure.
 std::vector<std::string> stand_in_command(std::vector<std::string> const& command_line) {
     std::string const& tool = command_line.front();
     if (scripted(stand_in::failing_tool_variable, tool))
@@ -62,13 +73,10 @@ std::vector<std::string> stand_in_command(std::vector<std::string> const& comman
         // tool sees how it ended.
         return {"/bin/sh", "-c",
                 "echo \"$0: failing as scripted\"; exec 0<&- 1>&-; sleep 0.2; exit 1", tool};
-    if (tool != copy_tool)
-        return command_line;
-    // The operands as the copy tool takes them: the destination becomes a copy of the source
-    // folder, merged into what is there already.
-    std::vector<std::string> copy = {"/bin/cp", "-R", "-p", "-T", "-v", "--"};
-    copy.insert(copy.end(), command_line.begin() + 1, command_line.end());
-    return copy;
+    std::vector<std::string> command = working_command(command_line);
+    if (scripted(stand_in::slow_tool_variable, tool))
+        command.insert(command.begin(), {"/bin/sh", "-c", "sleep 2; exec \"$@\"", "slow"});
+    return command;
 }
 
 // Starts the command as a child whose input and output are the child's end of the socket

@@ -5,28 +5,18 @@
 #include <exception>
 #include <string>
 
+#include "installer/failure_reason.h"
 #include "installer/installer_ui.h"
 #include "lxsdk/base/text.h"
 #include "lxsdk/ui/native_window.h"
 
 namespace {
 
-std::string reason_of(std::exception_ptr const& error) {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (std::exception const& e) {
-        return e.what();
-    } catch (...) {
-    }
-    return "an unknown error";
-}
-
 // A plain system box: it must work when the toolkit's own windows are what failed.
 void show_failure(std::exception_ptr const& error, HWND owner) noexcept {
     try {
-        std::wstring const text =
-            L"The installer ran into a problem: " + lxsdk::utils::to_wstring(reason_of(error));
+        std::wstring const text = L"The installer ran into a problem: " +
+                                  lxsdk::utils::to_wstring(installer::failure_reason(error));
         MessageBoxW(owner, text.c_str(), L"Quorvel for After Effects Installer",
                     MB_OK | MB_ICONERROR);
     } catch (...) {

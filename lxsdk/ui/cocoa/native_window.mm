@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #import "lxsdk/ui/cocoa/native_ns_window.h"
 #import "lxsdk/ui/cocoa/native_view.h"
@@ -54,10 +55,9 @@ native_window::~native_window() {
     for (auto& [id, timer] : parts->timers)
         [timer.get() invalidate];
     parts->timers.clear();
-    if (parts->modal_session) {
-        [NSApp endModalSession:parts->modal_session];
-        parts->modal_session = nullptr;
-    }
+    for (NSModalSession* session : {&parts->modal_session, &parts->ended_session})
+        if (*session)
+            [NSApp endModalSession:std::exchange(*session, nullptr)];
     NativeWindow* const window = parts->ns_window.get();
     if (!window)
         return;
@@ -217,10 +217,19 @@ void native_window::show_modal() {
     // A handler inside the run may destroy the window, which ends the session; the loop
     // then ends without touching it again.
     std::weak_ptr<void const> const watch = lifetime;
+    auto const pass_over = [&] {
+        if (watch.expired())
+            return;
+        parts->in_modal_pass = false;
+        if (parts->ended_session)
+            [NSApp endModalSession:std::exchange(parts->ended_session, nullptr)];
+    };
     while (!watch.expired() && parts->modal_session) {
         NSAutoreleasePool* const pass = [[NSAutoreleasePool alloc] init];
         try {
+            parts->in_modal_pass = true;
             NSInteger const response = [NSApp runModalSession:parts->modal_session];
+            pass_over();
             // Stopped from elsewhere (stopModal, abortModal): the run is over all the same.
             if (!watch.expired() && parts->modal_session && response != NSRunContinuesResponse)
                 end_modal();
@@ -230,6 +239,7 @@ void native_window::show_modal() {
                 [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode
                                          beforeDate:[NSDate distantFuture]];
         } catch (...) {
+            pass_over();
             report_current_exception();
         }
         [pass release];
@@ -244,7 +254,10 @@ void native_window::end_modal() {
     modal = false;
     shown = false;
     [parts->ns_window.get() orderOut:NSApp];
-    [NSApp endModalSession:session];
+    if (parts->in_modal_pass)
+        parts->ended_session = session;
+    else
+        [NSApp endModalSession:session];
 }
 
 void native_window::start_tooltip_timer() {

@@ -71,6 +71,11 @@ struct native_window_parts {
     NativeView* view = nil;
     // Set while a modal run is under way.
     NSModalSession modal_session = nullptr;
+    // While AppKit runs a pass of the modal session, which must not end under it: a run ended
+    // by what the pass delivered (a click on Finish) leaves its session here, and the modal
+    // loop ends it once the pass is over.
+    bool in_modal_pass = false;
+    NSModalSession ended_session = nullptr;
     // The last frame that create, set_rect or center_window gave the window (AppKit
     // coordinates): the window's own frame may follow it only after the display server has
     // answered.

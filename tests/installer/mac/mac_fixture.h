@@ -179,6 +179,7 @@ private:
     scoped_environment const no_applications{installer::stand_in::applications_variable, nullptr};
     scoped_environment const none_refused{installer::stand_in::refused_call_variable, nullptr};
     scoped_environment const none_failing{installer::stand_in::failing_tool_variable, nullptr};
+    scoped_environment const none_slow{installer::stand_in::slow_tool_variable, nullptr};
 };
 
 } // namespace mac_installer_testing

@@ -12,6 +12,23 @@ namespace {
 
 using StandIns = MacInstallerTest;
 
+OSStatus copy_administrator_right(AuthorizationRef authorization) {
+    AuthorizationItem right = {"system.privilege.admin", 0, nullptr, 0};
+    AuthorizationRights const rights = {1, &right};
+    return AuthorizationCopyRights(authorization, &rights, nullptr, kAuthorizationFlagExtendRights,
+                                   nullptr);
+}
+
+// Reads a started tool's output to its end and reaps it: whether it exited with 0.
+bool tool_succeeded(std::FILE* output) {
+    char buffer[256];
+    while (std::fread(buffer, 1, sizeof buffer, output) > 0) {
+    }
+    std::fclose(output);
+    int status = -1;
+    return waitpid(-1, &status, 0) > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(StandIns, TheAuthorizationRunsOnlyTheThreeToolsAndOnlyOnceRightsAreCopied) {
     struct tool_case {
         char const* name;
@@ -31,12 +48,8 @@ TEST_F(StandIns, TheAuthorizationRunsOnlyTheThreeToolsAndOnlyOnceRightsAreCopied
         AuthorizationRef authorization = nullptr;
         ASSERT_EQ(AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization),
                   errAuthorizationSuccess);
-        AuthorizationItem right = {"system.privilege.admin", 0, nullptr, 0};
-        AuthorizationRights const rights = {1, &right};
         if (test.rights_copied) {
-            ASSERT_EQ(AuthorizationCopyRights(authorization, &rights, nullptr,
-                                              kAuthorizationFlagExtendRights, nullptr),
-                      errAuthorizationSuccess);
+            ASSERT_EQ(copy_administrator_right(authorization), errAuthorizationSuccess);
         }
         // As mkdir's operand, or as a command for the shell that would make the folder.
         std::string const command = "/bin/mkdir '" + folder + "'";
@@ -54,19 +67,40 @@ TEST_F(StandIns, TheAuthorizationRunsOnlyTheThreeToolsAndOnlyOnceRightsAreCopied
         bool const started = output != nullptr;
         EXPECT_EQ(started, test.result == errAuthorizationSuccess);
         if (output) {
-            char buffer[256];
-            while (std::fread(buffer, 1, sizeof buffer, output) > 0) {
-            }
-            std::fclose(output);
-            int status = -1;
-            EXPECT_GT(waitpid(-1, &status, 0), 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_TRUE(tool_succeeded(output));
         }
         EXPECT_EQ(lxsdk::filesystem::testing::is_folder(file_path(folder)), started);
         EXPECT_EQ(AuthorizationFree(authorization, kAuthorizationFlagDestroyRights),
                   errAuthorizationSuccess);
         EXPECT_EQ(take_log().size(), test.rights_copied ? 4u : 3u);
     }
+}
+
+TEST_F(StandIns, ASlowToolDoesItsWorkWithItsOperandsOnlyAfterAPause) {
+    scoped_environment const slow(installer::stand_in::slow_tool_variable, "/bin/mkdir");
+    std::string const folder = (root / "made slowly").native();
+    AuthorizationRef authorization = nullptr;
+    ASSERT_EQ(AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization),
+              errAuthorizationSuccess);
+    ASSERT_EQ(copy_administrator_right(authorization), errAuthorizationSuccess);
+    std::vector<char*> arguments = {const_cast<char*>("--"), const_cast<char*>(folder.c_str()),
+                                    nullptr};
+    std::FILE* output = nullptr;
+    ASSERT_EQ(AuthorizationExecuteWithPrivileges(authorization, "/bin/mkdir",
+                                                 kAuthorizationFlagDefaults, arguments.data(),
+                                                 &output),
+              errAuthorizationSuccess);
+    ASSERT_NE(output, nullptr);
+    EXPECT_FALSE(lxsdk::filesystem::testing::is_folder(file_path(folder)))
+        << "the tool did its work at once";
+    EXPECT_TRUE(tool_succeeded(output));
+    EXPECT_TRUE(lxsdk::filesystem::testing::is_folder(file_path(folder)));
+    EXPECT_EQ(AuthorizationFree(authorization, kAuthorizationFlagDestroyRights),
+              errAuthorizationSuccess);
+    // The log names the tool as called, not the pause before it.
+    std::vector<std::string> const log = take_log();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[2], "/bin/mkdir\t--\t" + folder);
 }
 
 TEST_F(StandIns, TheRegistryAnswersTheListedApplicationFoldersInTheirOrder) {

@@ -26,6 +26,8 @@ using lxsdk::ui::window;
 }
 - (void)endRun;
 - (void)pressCloseBox;
+- (void)clickInside;
+- (void)wake;
 - (void)rescue;
 @end
 
@@ -35,6 +37,16 @@ using lxsdk::ui::window;
 }
 - (void)pressCloseBox {
     [static_cast<NSWindow*>(target->native_window->hwnd) performClose:nil];
+}
+// A press and release for AppKit to deliver inside a pass of the modal session.
+- (void)clickInside {
+    cocoa_test::place_pointer(*target, {20, 20});
+    [NSApp postEvent:cocoa_test::mouse_event(*target, NSLeftMouseDown) atStart:NO];
+    [NSApp postEvent:cocoa_test::mouse_event(*target, NSLeftMouseUp) atStart:NO];
+    // Posted events wake no run loop: a timer ends the wait of this pass.
+    [self performSelector:@selector(wake) withObject:nil afterDelay:0.01];
+}
+- (void)wake {
 }
 // Ends a run that the action under test failed to end, so that the test fails instead of
 // hanging.
@@ -141,7 +153,7 @@ TEST(CocoaNativeWindow, ADisplayPassDrawsTheWidgetTree) {
     w.show(false);
 }
 
-TEST(CocoaNativeWindow, AModalRunEndsByEndModalAndByTheCloseBox) {
+TEST(CocoaNativeWindow, AModalRunEndsByEndModalByTheCloseBoxAndFromAnEventOfTheRun) {
     struct row {
         SEL action;
         int result;
@@ -150,10 +162,15 @@ TEST(CocoaNativeWindow, AModalRunEndsByEndModalAndByTheCloseBox) {
     std::vector<row> const rows{
         {@selector(endRun), 7, "the program ends the run with its result"},
         {@selector(pressCloseBox), 0, "the close box ends it with the result so far"},
+        {@selector(clickInside), 7, "a click whose handler ends the run, as Finish does"},
     };
     for (auto const& r : rows) {
         window w;
         w.create("modal", {100, 50, 200, 100}, 0);
+        lxsdk::ui::event_object listener;
+        lxsdk::ui::event_manager::instance().add_event(
+            &w.get_root_widget(), &listener, event_type::mouse_up,
+            [&w](lxsdk::ui::event_info const&) { w.end_modal(7); });
         event_recorder events;
         events.listen(w, "w", {event_type::show, event_type::hide});
         ModalDriver* const driver = [[ModalDriver alloc] init];
