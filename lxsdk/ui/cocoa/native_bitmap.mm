@@ -20,10 +20,11 @@ NSImage* decode(std::uint8_t const* data, std::uint64_t size) {
         return nil;
     NSData* const bytes = [[NSData alloc] initWithBytes:data length:static_cast<NSUInteger>(size)];
     NSImage* decoded = nil;
-    @try {
+    // A reader that raises on the bytes leaves the image unmade. GCC's Objective-C++ catches
+    // an NSException only as a foreign exception: its @catch crashes on one under GNUstep.
+    try {
         decoded = [[NSImage alloc] initWithData:bytes];
-    } @catch (NSException* unreadable) {
-        static_cast<void>(unreadable);
+    } catch (...) {
         decoded = nil;
     }
     [bytes release];

@@ -2,6 +2,8 @@
 
 #import <AppKit/AppKit.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -231,9 +233,20 @@ void native_drawer::draw_text(math::ivec4 const& rect, utils::string_view text) 
         dictionaryWithObjectsAndKeys:paragraph(text_align), NSParagraphStyleAttributeName,
                                      ns_color(text_color), NSForegroundColorAttributeName,
                                      reinterpret_cast<NSFont*>(font), NSFontAttributeName, nil];
-    double const height =
-        text_valign == ui::text_valign::top ? 0 : [string sizeWithAttributes:attributes].height;
-    [string drawWithRect:ns_rect(geometry::text_box(rect, text_valign, height))
+    // The whole text as it wraps in the box's width. A text of several lines is centred or
+    // put at the bottom as a block, as the Windows drawer places it, not by its first line.
+    // AppKit leaves out a line that the box holds only in part, where the Windows drawer draws
+    // it cut by the widget's edge, and the layouts count on that (a two-line heading of bold
+    // text in a box a little lower than two of its lines): the box reaches down as far as the
+    // text does and the widget's clip cuts it.
+    double const wrapped = [string boundingRectWithSize:NSMakeSize(rect.w, FLT_MAX)
+                                                options:string_options(measure_flags)
+                                             attributes:attributes]
+                               .size.height;
+    geometry::box area =
+        geometry::text_box(rect, text_valign, text_valign == ui::text_valign::top ? 0 : wrapped);
+    area.h = std::max(area.h, wrapped);
+    [string drawWithRect:ns_rect(area)
                  options:string_options(measure_flags | truncates_last_visible_line)
               attributes:attributes];
 }

@@ -245,6 +245,57 @@ TEST_F(CocoaDrawer, BoldAndLightTextKeepTheirFamily) {
     }
 }
 
+// A text longer than its box breaks between words onto the lines below, as the wizard's
+// labels need, and stays inside the box.
+TEST_F(CocoaDrawer, TextWrapsBetweenWordsInsideItsBox) {
+    math::_vec2<int> line;
+    add({0, 0, 200, 120}, [&](drawer& d) {
+        d.set_text_color(black);
+        d.set_text_font("Tahoma", 11, font_weight::normal, font_style::normal);
+        d.set_text_format(text_align::left, text_valign::top);
+        line = d.calc_text_size("Hg", {0, 0});
+        d.draw_text({10, 10, 120, 100}, "Some components were not correctly installed at all");
+    });
+    math::ivec4 const found = ink(capture_window(w), {0, 0, 200, 120});
+    ASSERT_GE(found.x, 0) << "no text drawn";
+    EXPECT_GT(found.h - found.y, 2 * line.y) << "three lines or more";
+    EXPECT_LE(found.w, 10 + 120) << "inside the box";
+}
+
+// A line that the box holds only in part is drawn and cut by the widget, and a text of
+// several lines is centred as a block, as on Windows: the wizard's headings are two lines of
+// bold text centred in a box a little lower than that.
+TEST_F(CocoaDrawer, TextOfSeveralLinesIsPlacedAsABlock) {
+    std::string const text = "Some components of the product were not correctly installed.";
+    struct row {
+        text_valign valign;
+        char const* why;
+    } const rows[] = {{text_valign::top, "top"}, {text_valign::center, "centre"}};
+    for (row const& r : rows) {
+        SCOPED_TRACE(r.why);
+        window each;
+        each.create("lines", {40, 40, 200, 120}, 0);
+        math::_vec2<int> line, block;
+        math::ivec4 const box{0, 30, 190, 0};
+        painted_widget paint(each, [&](drawer& d) {
+            d.set_text_color(black);
+            d.set_text_font("Verdana", 11, font_weight::bold, font_style::normal);
+            d.set_text_format(text_align::left, r.valign);
+            line = d.calc_text_size("Hg", {0, 0});
+            block = d.calc_text_size(text, {190, 0});
+            // Two lines wrapped at 190 units, in a box one unit lower than they are.
+            d.draw_text({box.x, box.y, box.w, block.y - 1}, text);
+        });
+        paint.create(each.get_root_widget(), {0, 0, 200, 120});
+        math::ivec4 const found = ink(capture_window(each), {0, 0, 200, 120});
+        ASSERT_GE(found.x, 0) << "no text drawn";
+        ASSERT_GE(block.y, 2 * line.y) << "the text takes two lines";
+        EXPECT_GT(found.h - found.y, line.y) << "the second line is drawn too";
+        EXPECT_GE(found.y, box.y - 4) << "the block starts at the box";
+        EXPECT_LE(found.h, box.y + block.y + 2) << "and ends with it";
+    }
+}
+
 // Views into a longer text: nothing may be read past their end, where no zero byte is.
 TEST_F(CocoaDrawer, TextIsTakenWithItsLength) {
     std::string const text = "HHHHHHHHHHHH";
