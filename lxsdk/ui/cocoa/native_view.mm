@@ -33,10 +33,7 @@ lxsdk::ui::window* owner_of(native_window* native) {
 }
 
 using lxsdk::ui::guarded;
-
-void send(native_window* native, event_type type, std::uint64_t value) {
-    lxsdk::ui::send_to_owner(native, type, value);
-}
+using lxsdk::ui::send_to_owner;
 
 // Only ASCII letters change, as the C library's toupper does in the C locale.
 std::uint64_t key_value(unichar unit) {
@@ -145,51 +142,51 @@ struct command_char {
         return;
     _nativeWindow->parts->mouse_down_event.reset([event retain]);
     // A double click is 3 whatever the widget listens for.
-    send(_nativeWindow,
-         [event clickCount] == 2 ? event_type::mouse_double_click : event_type::mouse_down,
-         left_button);
+    send_to_owner(_nativeWindow,
+                  [event clickCount] == 2 ? event_type::mouse_double_click : event_type::mouse_down,
+                  left_button);
 }
 
 - (void)mouseUp:(NSEvent*)event {
     (void)event;
-    send(_nativeWindow, event_type::mouse_up, left_button);
+    send_to_owner(_nativeWindow, event_type::mouse_up, left_button);
 }
 
 - (void)mouseMoved:(NSEvent*)event {
     (void)event;
-    send(_nativeWindow, event_type::mouse_move, 0);
+    send_to_owner(_nativeWindow, event_type::mouse_move, 0);
 }
 
 - (void)mouseDragged:(NSEvent*)event {
     if (!_nativeWindow)
         return;
     _nativeWindow->parts->mouse_drag_event.reset([event retain]);
-    send(_nativeWindow, event_type::mouse_move, 0);
+    send_to_owner(_nativeWindow, event_type::mouse_move, 0);
 }
 
 - (void)rightMouseDown:(NSEvent*)event {
     (void)event;
-    send(_nativeWindow, event_type::mouse_down, right_button);
+    send_to_owner(_nativeWindow, event_type::mouse_down, right_button);
 }
 
 - (void)rightMouseUp:(NSEvent*)event {
     (void)event;
-    send(_nativeWindow, event_type::mouse_up, right_button);
+    send_to_owner(_nativeWindow, event_type::mouse_up, right_button);
 }
 
 - (void)rightMouseDragged:(NSEvent*)event {
     (void)event;
-    send(_nativeWindow, event_type::mouse_move, right_button);
+    send_to_owner(_nativeWindow, event_type::mouse_move, right_button);
 }
 
 - (void)otherMouseDragged:(NSEvent*)event {
     (void)event;
-    send(_nativeWindow, event_type::mouse_move, 0);
+    send_to_owner(_nativeWindow, event_type::mouse_move, 0);
 }
 
 - (void)scrollWheel:(NSEvent*)event {
     double const amount = static_cast<double>([event deltaY]) * wheel_scale;
-    send(_nativeWindow, event_type::mouse_wheel, std::bit_cast<std::uint64_t>(amount));
+    send_to_owner(_nativeWindow, event_type::mouse_wheel, std::bit_cast<std::uint64_t>(amount));
 }
 
 - (void)mouseEntered:(NSEvent*)event {
@@ -204,7 +201,7 @@ struct command_char {
     if (!owner)
         return;
     owner->mouse_tracking = false;
-    send(_nativeWindow, event_type::mouse_leave, 0);
+    send_to_owner(_nativeWindow, event_type::mouse_leave, 0);
 }
 
 - (void)keyDown:(NSEvent*)event {
@@ -257,7 +254,7 @@ struct command_char {
     NSString* const characters = [event charactersIgnoringModifiers];
     if ([characters length] == 0)
         return;
-    send(_nativeWindow, type, key_value([characters characterAtIndex:0]));
+    send_to_owner(_nativeWindow, type, key_value([characters characterAtIndex:0]));
 }
 
 - (void)insertText:(id)text {
@@ -269,7 +266,7 @@ struct command_char {
         // A handler may have closed the window.
         if (!owner_of(_nativeWindow))
             return;
-        send(_nativeWindow, event_type::key_char, [string characterAtIndex:i]);
+        send_to_owner(_nativeWindow, event_type::key_char, [string characterAtIndex:i]);
     }
 }
 
@@ -287,7 +284,7 @@ struct command_char {
     };
     for (command_char const& c : commands) {
         if (sel_isEqual(c.command, command)) {
-            send(_nativeWindow, event_type::key_char, c.value);
+            send_to_owner(_nativeWindow, event_type::key_char, c.value);
             return;
         }
     }

@@ -11,10 +11,7 @@ using lxsdk::ui::event_type;
 using lxsdk::ui::native_window;
 
 using lxsdk::ui::guarded;
-
-void send(native_window* native, event_type type, std::uint64_t value) {
-    lxsdk::ui::send_to_owner(native, type, value);
-}
+using lxsdk::ui::send_to_owner;
 
 } // namespace
 
@@ -59,7 +56,7 @@ void send(native_window* native, event_type type, std::uint64_t value) {
     if (focused)
         return;
     focused = YES;
-    send(_nativeWindow, event_type::focus_in, 0);
+    send_to_owner(_nativeWindow, event_type::focus_in, 0);
 }
 
 - (void)windowDidResignKey:(NSNotification*)notification {
@@ -67,7 +64,7 @@ void send(native_window* native, event_type type, std::uint64_t value) {
     if (!focused)
         return;
     focused = NO;
-    send(_nativeWindow, event_type::focus_out, 0);
+    send_to_owner(_nativeWindow, event_type::focus_out, 0);
 }
 
 - (void)windowDidResize:(NSNotification*)notification {
@@ -77,8 +74,8 @@ void send(native_window* native, event_type type, std::uint64_t value) {
     if (NSEqualSizes(size, reportedSize))
         return;
     reportedSize = size;
-    send(_nativeWindow, event_type::resize,
-         lxsdk::ui::pack_xy(static_cast<int>(size.width), static_cast<int>(size.height)));
+    send_to_owner(_nativeWindow, event_type::resize,
+                  lxsdk::ui::pack_xy(static_cast<int>(size.width), static_cast<int>(size.height)));
 }
 
 - (BOOL)windowShouldClose:(id)sender {
